@@ -1,0 +1,25 @@
+// The description format's own element reader: one element at a time, siblings
+// from `rest`, children from `content`. Its quirks are part of the format.
+#pragma once
+#include <cstdio>
+#include <string>
+
+struct XmlElement {
+    std::string tagName;
+    std::string attributes;
+    std::string content;
+    std::string textBefore;
+    std::string rest;
+    std::string error;
+};
+
+// A text file read line by line (CR LF or LF stripped); nullptr means text mode.
+struct XmlFile;
+XmlFile* openXmlFile(const std::string& path);
+void closeXmlFile(XmlFile* file);
+
+XmlElement parseXmlElement(const std::string& text, XmlFile* file);
+std::string getXmlAttribute(XmlElement& element, const std::string& name);
+XmlElement findXmlClosing(const std::string& text, const std::string& closing, XmlFile* file,
+                          const std::string& name);
+void dumpXmlTree(const std::string& source, int depth);

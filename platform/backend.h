@@ -1,0 +1,41 @@
+// What a backend (SDL2 window or memory script) provides to the shared platform code.
+// Not for use outside platform/.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "input.h"
+
+namespace plat::backend {
+
+bool openWindow(int width, int height);
+void closeWindow();
+void desktopSize(int& width, int& height);
+void setTitle(const std::string& utf8Title);
+// Shows a full frame of width * height pixels (0xRRGGBB).
+void present(const uint32_t* pixels, int width, int height);
+// Takes pending window events into the input state (keys queue, mouse state).
+void pollEvents();
+void sleepMs(int ms);   // a real or virtual pause, no key logic
+double clockSeconds();  // wall clock or virtual clock
+double monotonicSeconds(); // for throttling presents
+void setMouseVisible(bool visible);
+void setMousePosition(int x, int y);
+
+} // namespace plat::backend
+
+// Shared input state that backends feed from pollEvents().
+namespace plat::input_state {
+
+void pushKey(const std::string& key); // dropped when 15 keys wait
+// Pointer inside the window (x, y >= 0) or outside (x = y = -1).
+void setPointer(int x, int y);
+// A press and its release seen in one poll are reported as pressed on this poll
+// and released on the next one.
+void pressButton(int buttonBit);
+void releaseButton(int buttonBit);
+void addWheel(int steps); // up +1, down -1
+void setFocus(bool hasMouseFocus);
+void reset();
+
+} // namespace plat::input_state
