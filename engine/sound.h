@@ -1,0 +1,6 @@
+// The two card sounds.
+#pragma once
+#include "audio.h"
+
+void startSound();
+void playSample(HSAMPLE sample);
