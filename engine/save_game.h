@@ -18,3 +18,13 @@ int32_t loadSavedGame();
 [[noreturn]] void endGame(int32_t outcome);
 // The result line as printed: " " + number + CR LF.
 std::string resultLine(int32_t outcome, int32_t points);
+
+// A name that may become one component of a path: not empty, no "/", "\", ":",
+// "..", nor control characters.
+bool isPlainName(const std::string& name);
+// The player's save file of this patience; "" when either name is not plain.
+std::string saveGamePath();
+// The save file's bytes for the current game, and reading them back into the
+// engine (-1 taken over, 0 refused: older engine or damaged; then nothing changed).
+std::string saveGameBytes();
+int32_t readSaveGameBytes(const std::string& bytes);

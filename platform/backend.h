@@ -16,8 +16,10 @@ void setTitle(const std::string& utf8Title);
 void present(const uint32_t* pixels, int width, int height);
 // Takes pending window events into the input state (keys queue, mouse state).
 void pollEvents();
-void sleepMs(int ms);   // a real or virtual pause, no key logic
-double clockSeconds();  // wall clock or virtual clock
+// A real or virtual pause of at most ms, no key logic; it may return earlier when
+// input arrives (the shared code loops until the time is up).
+void sleepMs(int ms);
+double clockSeconds();     // wall clock or virtual clock
 double monotonicSeconds(); // for throttling presents
 void setMouseVisible(bool visible);
 void setMousePosition(int x, int y);
@@ -38,4 +40,19 @@ void addWheel(int steps); // up +1, down -1
 void setFocus(bool hasMouseFocus);
 void reset();
 
+// Where the program waits for input ("sleep", "inkey", "getMouse", ...), set by the
+// shared code before it polls or pauses; the memory backend names it when its
+// script has run out.
+void setWaitingIn(const char* where);
+const char* waitingIn();
+bool keyQueued(); // a key waits; no poll
+
 } // namespace plat::input_state
+
+// Shared screen state that backends report to.
+namespace plat::screen_state {
+
+// The window was uncovered: the visible page is shown again at once.
+void exposed();
+
+} // namespace plat::screen_state

@@ -1,0 +1,7 @@
+#include "engine_state.h"
+
+EngineState engine;
+
+void resetEngineState() {
+    engine = EngineState{};
+}

@@ -1,0 +1,209 @@
+#include "main_loop.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "board_menu.h"
+#include "clock.h"
+#include "command_line.h"
+#include "drawing.h"
+#include "engine_state.h"
+#include "files.h"
+#include "game_start.h"
+#include "input.h"
+#include "pile_attributes.h"
+#include "player_input.h"
+#include "process.h"
+#include "random.h"
+#include "rules.h"
+#include "save_game.h"
+#include "screen_button.h"
+#include "sound.h"
+#include "table.h"
+#include "text_number.h"
+
+namespace {
+
+const std::string keyEscape(1, plat::keyEsc);
+const std::string keyUndo(1, plat::keyBackspace);
+
+[[noreturn]] void printAndEnd(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+    std::exit(0);
+}
+
+void readDataPath() {
+    std::vector<std::string> lines;
+    if (plat::fileExists("datenpfad") && plat::readTextLines("datenpfad", lines) && !lines.empty())
+        engine.dataPath = lines[0];
+}
+
+bool isPressMask(int32_t buttons) {
+    return buttons == 1 || buttons == 2 || buttons == 4;
+}
+
+bool gameWon() {
+    return engine.pointsMax > 0 && engine.points >= engine.pointsMax;
+}
+
+void waitForButtonsUp() {
+    while (plat::getMouse().buttons >= 1) plat::sleepMs(1);
+}
+
+void actOnKey(const std::string& key) {
+    if (key == "h" || key == "H")
+        drawBoard();
+    else if (key == "r" || key == "R")
+        redrawTable(0);
+    else if (key == "S")
+        screenshotAid();
+    else if (key == "a" || key == "A")
+        autoPlay();
+    else if (key == keyUndo)
+        undoMove();
+}
+
+} // namespace
+
+void createBuiltInTemplates() {
+    static const struct {
+        const char* id;
+        char letter;
+    } kinds[7] = {{"stapel", 'X'}, {"stock", 'S'},  {"abwurf", 'A'}, {"grund", 'G'},
+                  {"hilf", 'H'},   {"keller", 'K'}, {"reserve", 'R'}};
+    engine.templateCount = 7;
+    engine.pileTemplates.assign(8, PileTemplate{});
+    for (int slot = 1; slot <= 7; ++slot) {
+        Pile& pile = engine.pileTemplates[static_cast<size_t>(slot)].pile;
+        pile.id = kinds[slot - 1].id;
+        pile.letter = static_cast<uint8_t>(kinds[slot - 1].letter);
+    }
+    setPileAttribute(&engine.pileTemplates[4].pile, "auto", "ja", "");
+    setPileAttribute(&engine.pileTemplates[6].pile, "max", "1", "");
+    setPileAttribute(&engine.pileTemplates[6].pile, "folgestart", "frei", "");
+    for (int slot = 1; slot <= 7; ++slot) {
+        Pile& pile = engine.pileTemplates[static_cast<size_t>(slot)].pile;
+        pile.visible = unlimited;
+        pile.visibleAtLoad = unlimited;
+    }
+}
+
+void applyStartSettings() {
+    plat::seedRandom(engine.randomSeed);
+    engine.unit = num(engine.cardSetName.substr(0, 2)) / 4;
+    // A card set name without its width would give a window without size.
+    if (engine.unit < 10) engine.unit = 10;
+    startSound();
+}
+
+void runEngine(const std::vector<std::string>& args) {
+    plat::changeFolder(plat::programFolder());
+    libraryPalette = enginePalette;
+    readDataPath();
+    std::string text;
+    if (informationalText(args, text)) printAndEnd(text);
+    engine.patienceName = args[0];
+
+    plat::changeFolder(plat::programFolder());
+    engine.ruleItems.assign(1, RuleItem{});
+    engine.ruleItemCount = 0;
+    engine.hitMap.assign(34, std::vector<CardPosition>(26));
+    engine.randomSeed = plat::clockSeconds();
+    createBuiltInTemplates();
+    engine.cardSetName = "40standard";
+    engine.cardBackName = "40standard";
+    parseOptions(args);
+    applyStartSettings();
+
+    startGame(engine.patienceName);
+    refreshTable();
+    redrawTable(0);
+    CardPosition target;
+    if (engine.pileCount >= 1) target = {1, 0, engine.piles[1].cards[0]};
+    CardPosition source;
+    runRules(64, target, source, -1);
+    mainLoop();
+}
+
+bool inMenuCorner(int32_t buttons, int32_t x, int32_t y) {
+    return buttons == 1 && x > (engine.tableColumns + 2) * engine.unit - 25 &&
+           y > (engine.tableRows + 6) * engine.unit + 1;
+}
+
+void actOnMenuResult(int32_t result, RoundInput& input) {
+    switch (result) {
+    case 1:
+        endGame(outcomeLost);
+    case 2:
+        if (!engine.playerName.empty()) endGame(outcomeNewGameAsked);
+        break;
+    case 3:
+        saveGame();
+        endGame(outcomeSavedAndEnded);
+    case 5:
+        input.key = keyUndo;
+        break;
+    case 6:
+        engine.animationOn = ~engine.animationOn;
+        break;
+    case 7:
+        input.key = "h";
+        break;
+    case -1:
+        input.key = plat::windowCloseKey;
+        break;
+    default:
+        break;
+    }
+}
+
+void undoMove() {
+    if (engine.undoAvailable <= 0) return;
+    for (int32_t i = 1; i <= engine.pileCount; ++i) {
+        size_t slot = static_cast<size_t>(i);
+        if (slot < engine.piles.size() && slot < engine.undoPiles.size())
+            engine.piles[slot] = engine.undoPiles[slot];
+    }
+    engine.undoAvailable = 0;
+    engine.stopFlags = 0;
+    refreshTable();
+    redrawTable(0);
+}
+
+void screenshotAid() {
+    if (plat::folderExists("0_screenshots"))
+        plat::writeTextLines(
+            "0_screenshots\\0_info",
+            {engine.patienceName, printedNumber(engine.tableColumns), printedNumber(engine.tableRows)});
+    plat::runShellCommand("xfce4-screenshooter -w -o 0_screenshots/0_screenshooter");
+}
+
+void mainLoopRound() {
+    plat::MouseState mouse = plat::getMouse();
+    RoundInput input{mouse.x, mouse.y, mouse.buttons, plat::inkey()};
+
+    bool windowClosedInMenu = false;
+    if (input.key == keyEscape || inMenuCorner(input.buttons, input.x, input.y)) {
+        int32_t result = showGameMenu();
+        actOnMenuResult(result, input);
+        windowClosedInMenu = result == -1;
+        if (!windowClosedInMenu) waitForButtonsUp();
+    }
+
+    if (!windowClosedInMenu) {
+        actOnKey(input.key);
+        if (input.key != plat::windowCloseKey && !gameWon()) {
+            plat::sleepMs(1);
+            if (!isPressMask(input.buttons)) return;
+        }
+    }
+
+    if (input.key == keyEscape || input.key == plat::windowCloseKey) askQuit(input.key);
+    if (isPressMask(input.buttons)) handlePress(input.buttons, input.x, input.y, input.key);
+    if (gameWon()) endGame(outcomeWon);
+}
+
+void mainLoop() {
+    for (;;) mainLoopRound();
+}

@@ -1,0 +1,22 @@
+// Numbers in text: reading a word as an integer, rounding reals, and writing
+// numbers the two ways the engine's files and messages use.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// The text read as an integer: leading blanks skipped; "&h", "&o" or "&b" (either
+// case) introduce hexadecimal, octal or binary digits; otherwise an optional sign
+// and decimal digits up to the first other character. No digits, "" included,
+// reads as 0. Digits beyond 32 bits wrap modulo 2^32 (as two's complement).
+int32_t num(const std::string& text);
+
+// A real stored into an integer: nearest integer, halves to the even one; values
+// beyond the int32 range are held at its ends.
+int32_t roundToInt(double value);
+
+// Decimal without a leading blank: names, captions, messages, record strings.
+std::string numberText(int64_t value);
+
+// A number printed on its own into a text file or onto standard output: a
+// non-negative value gets a leading blank.
+std::string printedNumber(int64_t value);

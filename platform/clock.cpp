@@ -1,0 +1,51 @@
+// Pauses with the key rule, over the backend's plain pause.
+#include "clock.h"
+
+#include <algorithm>
+
+#include "backend.h"
+#include "screen_pages.h"
+
+namespace plat {
+namespace {
+
+constexpr int sliceMs = 10; // how often a pause looks at the keys and the screen
+
+bool keyQueued() {
+    backend::pollEvents();
+    presentThrottled();
+    return input_state::keyQueued();
+}
+
+} // namespace
+
+void sleepMs(int ms) {
+    input_state::setWaitingIn("sleep");
+    if (ms == -1) {
+        while (!keyQueued()) {
+            input_state::setWaitingIn("sleep");
+            backend::sleepMs(sliceMs);
+        }
+        return;
+    }
+    backend::pollEvents();
+    presentThrottled();
+    if (ms <= 0) return;
+    bool endsOnKey = ms >= 100;
+    double end = backend::monotonicSeconds() + ms / 1000.0;
+    for (;;) {
+        input_state::setWaitingIn("sleep");
+        if (endsOnKey && keyQueued()) return;
+        int left = int((end - backend::monotonicSeconds()) * 1000.0 + 0.5); // to the nearest millisecond
+        if (left < 1) break;
+        backend::sleepMs(std::min(sliceMs, left));
+        backend::pollEvents();
+        presentThrottled();
+    }
+}
+
+double clockSeconds() {
+    return backend::clockSeconds();
+}
+
+} // namespace plat

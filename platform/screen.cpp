@@ -1,0 +1,177 @@
+// The two pages, which page is worked on and which is shown, and when the shown
+// page reaches the window.
+#include "screen.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "backend.h"
+#include "screen_pages.h"
+
+namespace plat {
+namespace {
+
+constexpr double framePeriod = 1.0 / 60.0;
+constexpr int maxSide = 16384; // no window is larger; keeps the page sizes sane
+
+struct Screen {
+    bool open = false;
+    int width = 0;
+    int height = 0;
+    int rows = 1;
+    std::vector<uint32_t> page[2];
+    int work = 0;
+    int visible = 0;
+    bool locked = false;
+    bool changed = false;
+    double lastPresent = -1.0;
+};
+
+Screen screen;
+
+void present() {
+    backend::present(screen.page[screen.visible].data(), screen.width, screen.height);
+    screen.changed = false;
+    screen.lastPresent = backend::monotonicSeconds();
+}
+
+// The last thing drawn is shown even when the program ends without closing the screen.
+void presentAtExit() {
+    presentIfChanged();
+}
+
+bool validPage(int page) {
+    return page == 0 || page == 1;
+}
+
+} // namespace
+
+namespace pages {
+
+uint32_t* pixels(int page) {
+    if (!screen.open || !validPage(page)) return nullptr;
+    return screen.page[page].data();
+}
+
+void touched(int page) {
+    if (page != screen.visible) return;
+    screen.changed = true;
+    presentThrottled();
+}
+
+} // namespace pages
+
+namespace screen_state {
+
+void exposed() {
+    if (screen.open) present();
+}
+
+} // namespace screen_state
+
+void presentThrottled() {
+    if (!screen.open || screen.locked || !screen.changed) return;
+    if (backend::monotonicSeconds() - screen.lastPresent < framePeriod) return;
+    present();
+}
+
+void presentIfChanged() {
+    if (screen.open && !screen.locked && screen.changed) present();
+}
+
+bool openScreen(int width, int height, int textRows) {
+    if (width < 1 || height < 1 || width > maxSide || height > maxSide || textRows < 1) return false;
+    if (screen.open) closeScreen();
+    if (!backend::openWindow(width, height)) return false;
+    screen.open = true;
+    screen.width = width;
+    screen.height = height;
+    screen.rows = textRows;
+    for (auto& page : screen.page) page.assign(size_t(width) * size_t(height), 0);
+    screen.work = 0;
+    screen.visible = 0;
+    screen.locked = false;
+    present();
+    static bool exitHook = std::atexit(presentAtExit) == 0;
+    (void)exitHook;
+    return true;
+}
+
+void closeScreen() {
+    if (!screen.open) return;
+    presentIfChanged();
+    backend::closeWindow();
+    screen = Screen{};
+}
+
+bool screenIsOpen() {
+    return screen.open;
+}
+int screenWidth() {
+    return screen.width;
+}
+int screenHeight() {
+    return screen.height;
+}
+int textRows() {
+    return screen.rows;
+}
+int cellHeight() {
+    return screen.open ? screen.height / screen.rows : 8;
+}
+
+void desktopSize(int& width, int& height) {
+    backend::desktopSize(width, height);
+}
+
+void setWindowTitle(const std::string& latin1Title) {
+    std::string utf8;
+    for (unsigned char c : latin1Title) {
+        if (c < 0x80) {
+            utf8 += char(c);
+        } else {
+            utf8 += char(0xC0 | (c >> 6));
+            utf8 += char(0x80 | (c & 0x3F));
+        }
+    }
+    backend::setTitle(utf8);
+}
+
+void setWorkPage(int page) {
+    if (validPage(page)) screen.work = page;
+}
+
+void setVisiblePage(int page) {
+    if (!validPage(page) || page == screen.visible) return;
+    screen.visible = page;
+    screen.changed = true;
+    presentThrottled();
+}
+
+int workPage() {
+    return screen.work;
+}
+int visiblePage() {
+    return screen.visible;
+}
+
+void copyPage(int from, int to) {
+    if (!screen.open || !validPage(from) || !validPage(to) || from == to) return;
+    screen.page[to] = screen.page[from];
+    pages::touched(to);
+}
+
+void lockScreen() {
+    screen.locked = true;
+}
+
+void unlockScreen() {
+    screen.locked = false;
+    presentIfChanged();
+}
+
+void waitVerticalRefresh() {
+    presentIfChanged();
+}
+
+} // namespace plat

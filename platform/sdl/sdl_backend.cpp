@@ -1,0 +1,238 @@
+// The SDL2 backend: one fixed-size window that shows the visible page, and the
+// keyboard and mouse events that feed the shared input state.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "backend.h"
+
+namespace plat::backend {
+namespace {
+
+struct Window {
+    bool videoStarted = false;
+    SDL_Window* window = nullptr;
+    int width = 0;
+    int height = 0;
+    std::string title;
+};
+
+Window sdl;
+
+bool startVideo() {
+    if (sdl.videoStarted) return true;
+    // A held button must not make SDL report positions outside the window.
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+    // SIGINT and SIGTERM end the program as usual instead of becoming a close request.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        SDL_Log("cannot start the video subsystem: %s", SDL_GetError());
+        return false;
+    }
+    sdl.videoStarted = true;
+    std::atexit(SDL_Quit);
+    return true;
+}
+
+// The German letters the programs know, from their Unicode code point to code page 437.
+int cp437Letter(uint32_t codePoint) {
+    switch (codePoint) {
+    case 0xE4: return 0x84; // ä
+    case 0xF6: return 0x94; // ö
+    case 0xFC: return 0x81; // ü
+    case 0xC4: return 0x8E; // Ä
+    case 0xD6: return 0x99; // Ö
+    case 0xDC: return 0x9A; // Ü
+    case 0xDF: return 0xE1; // ß
+    default: return -1;
+    }
+}
+
+// Each character of the text becomes one key; characters outside ASCII and the
+// German letters have no byte in the programs' character set and are dropped.
+void pushText(const char* text) {
+    const auto* at = reinterpret_cast<const unsigned char*>(text);
+    while (*at) {
+        uint32_t codePoint = *at;
+        int length = 1;
+        if (codePoint >= 0xF0) length = 4;
+        else if (codePoint >= 0xE0) length = 3;
+        else if (codePoint >= 0xC0) length = 2;
+        if (length > 1) {
+            codePoint &= 0x3F >> (length - 1);
+            for (int i = 1; i < length; ++i) {
+                if ((at[i] & 0xC0) != 0x80) { // broken sequence: skip its lead byte
+                    length = 1;
+                    codePoint = 0x80;
+                    break;
+                }
+                codePoint = codePoint << 6 | (at[i] & 0x3F);
+            }
+        }
+        at += length;
+        if (codePoint >= 0x20 && codePoint < 0x7F) input_state::pushKey(std::string(1, char(codePoint)));
+        else if (int letter = cp437Letter(codePoint); letter >= 0) input_state::pushKey(std::string(1, char(letter)));
+    }
+}
+
+std::string extended(char scanCode) { return std::string("\xff") + scanCode; }
+
+// Keys that give no text: control characters and the 255-prefixed keys.
+std::string keyCode(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return "\r";
+    case SDLK_ESCAPE: return "\x1b";
+    case SDLK_BACKSPACE: return "\b";
+    case SDLK_TAB: return "\t";
+    case SDLK_UP: return extended('H');
+    case SDLK_DOWN: return extended('P');
+    case SDLK_LEFT: return extended('K');
+    case SDLK_RIGHT: return extended('M');
+    case SDLK_HOME: return extended('G');
+    case SDLK_END: return extended('O');
+    case SDLK_PAGEUP: return extended('I');
+    case SDLK_PAGEDOWN: return extended('Q');
+    case SDLK_INSERT: return extended('R');
+    case SDLK_DELETE: return extended('S');
+    default: break;
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F10) return extended(char(';' + (key - SDLK_F1)));
+    return "";
+}
+
+int buttonBit(Uint8 button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 4;
+    default: return 0;
+    }
+}
+
+// The pointer as SDL knows it after the events: inside the window and with mouse focus, or nowhere.
+void updatePointer() {
+    int x = -1, y = -1;
+    bool focused = sdl.window && SDL_GetMouseFocus() == sdl.window;
+    if (focused) SDL_GetMouseState(&x, &y);
+    if (!focused || x < 0 || y < 0 || x >= sdl.width || y >= sdl.height) x = y = -1;
+    input_state::setFocus(focused);
+    input_state::setPointer(x, y);
+}
+
+void handleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_EXPOSED: screen_state::exposed(); break;
+    default: break;
+    }
+}
+
+void handle(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT: input_state::pushKey(extended('k')); break;
+    case SDL_TEXTINPUT: pushText(event.text.text); break;
+    case SDL_KEYDOWN: input_state::pushKey(keyCode(event.key.keysym.sym)); break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (int bit = buttonBit(event.button.button)) input_state::pressButton(bit);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (int bit = buttonBit(event.button.button)) input_state::releaseButton(bit);
+        break;
+    case SDL_MOUSEWHEEL: {
+        int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        input_state::addWheel(steps);
+        break;
+    }
+    case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
+    default: break;
+    }
+}
+
+} // namespace
+
+bool openWindow(int width, int height) {
+    if (!startVideo()) return false;
+    closeWindow();
+    sdl.window = SDL_CreateWindow(sdl.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                  height, SDL_WINDOW_SHOWN);
+    if (!sdl.window) {
+        SDL_Log("cannot open a window of %d x %d: %s", width, height, SDL_GetError());
+        return false;
+    }
+    sdl.width = width;
+    sdl.height = height;
+    SDL_StartTextInput();
+    input_state::setPointer(-1, -1);
+    return true;
+}
+
+void closeWindow() {
+    if (!sdl.window) return;
+    SDL_DestroyWindow(sdl.window);
+    sdl.window = nullptr;
+    sdl.width = sdl.height = 0;
+    input_state::setPointer(-1, -1);
+}
+
+void desktopSize(int& width, int& height) {
+    width = height = 0;
+    if (!startVideo()) return;
+    int display = sdl.window ? SDL_GetWindowDisplayIndex(sdl.window) : 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0) return;
+    width = mode.w;
+    height = mode.h;
+}
+
+void setTitle(const std::string& utf8Title) {
+    sdl.title = utf8Title;
+    if (sdl.window) SDL_SetWindowTitle(sdl.window, sdl.title.c_str());
+}
+
+void present(const uint32_t* pixels, int width, int height) {
+    if (!sdl.window || !pixels) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(sdl.window);
+    if (!surface) return;
+    int w = width < surface->w ? width : surface->w;
+    int h = height < surface->h ? height : surface->h;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, pixels, width * 4, surface->format->format, surface->pixels,
+                      surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(sdl.window);
+}
+
+void pollEvents() {
+    if (!sdl.videoStarted) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+    updatePointer();
+}
+
+void sleepMs(int ms) {
+    if (ms > 0) SDL_Delay(Uint32(ms));
+}
+
+double clockSeconds() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+double monotonicSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void setMouseVisible(bool visible) {
+    if (startVideo()) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void setMousePosition(int x, int y) {
+    if (!sdl.window) return;
+    SDL_WarpMouseInWindow(sdl.window, x, y);
+    if (x >= 0 && y >= 0 && x < sdl.width && y < sdl.height) input_state::setPointer(x, y);
+}
+
+} // namespace plat::backend

@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""A one-connection HTTP test server on 127.0.0.1.
+
+Usage: http_test_server.py MODE RECORD_FILE [PORT]
+Prints the port it listens on as its first line, serves one connection in the
+given mode, writes the request bytes it received to RECORD_FILE and exits.
+"""
+import socket
+import struct
+import sys
+import time
+
+
+def read_request(conn):
+    data = b""
+    conn.settimeout(5)
+    while b"\r\n\r\n" not in data:
+        part = conn.recv(65536)
+        if not part:
+            return data
+        data += part
+    head, _, body = data.partition(b"\r\n\r\n")
+    length = 0
+    for line in head.split(b"\r\n"):
+        if line.lower().startswith(b"content-length:"):
+            length = int(line.split(b":", 1)[1])
+    while len(body) < length:
+        part = conn.recv(65536)
+        if not part:
+            break
+        body += part
+        data += part
+    # Whatever follows the counted body (the client's trailer) arrives with it or right after.
+    conn.settimeout(0.3)
+    try:
+        while True:
+            part = conn.recv(65536)
+            if not part:
+                break
+            data += part
+    except socket.timeout:
+        pass
+    return data
+
+
+def pattern(size):
+    """Bytes 1, 2, ..., 250, 1, 2, ...: no zero byte."""
+    return (bytes(range(1, 251)) * (size // 250 + 1))[:size]
+
+
+def main():
+    mode, record = sys.argv[1], sys.argv[2]
+    port = int(sys.argv[3]) if len(sys.argv) > 3 else 0
+    server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    server.bind(("127.0.0.1", port))
+    server.listen(1)
+    print(server.getsockname()[1], flush=True)
+    conn, _ = server.accept()
+    if mode == "reset":
+        conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        conn.close()
+        return
+    request = read_request(conn)
+    with open(record, "wb") as out:
+        out.write(request)
+    if mode == "record":
+        conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nHallo")
+    elif mode == "chunked":
+        body = pattern(40000)
+        for start in range(0, len(body), 7000):
+            conn.sendall(body[start:start + 7000])
+            time.sleep(0.05)
+    elif mode == "zero":
+        conn.sendall(b"AB\x00CD")
+        time.sleep(0.5)
+        conn.sendall(b"EF")
+    elif mode == "big":
+        try:
+            conn.sendall(pattern((32 << 20) + 100000))
+        except OSError:
+            pass  # the client stops reading at its cap
+    elif mode == "silent":
+        time.sleep(30)
+    conn.close()
+
+
+if __name__ == "__main__":
+    main()

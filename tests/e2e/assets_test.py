@@ -1,0 +1,130 @@
+#!/usr/bin/python3
+"""Checks the staged card sets, backs and sounds: the exact file names, the
+image format and size, see-through corners and frames, and the two Ogg Vorbis
+samples with their lengths.
+
+Usage: assets_test.py STAGE_DIR BINARY_DIR"""
+import hashlib
+import os
+import sys
+import unittest
+
+STAGE = sys.argv[1] if len(sys.argv) > 1 else "."
+KARTEN = os.path.join(STAGE, "karten")
+WIDTHS = (40, 48, 56, 64)
+DESIGNS = ("standard", "klassisch")
+BACK_NAMES = ("standard", "standard_2", "klassisch")
+MAGENTA = (0xFF, 0x00, 0xFF)
+FRAME = (0x55, 0x55, 0x55)
+
+FACES = ["%s%02d.bmp" % (suit, value) for suit in ("herz", "kreuz", "karo", "pik") for value in range(2, 15)]
+
+
+class Bmp:
+    """A 24-bit BMP read into rows of (r, g, b), top row first."""
+
+    def __init__(self, path):
+        with open(path, "rb") as f:
+            data = f.read()
+        assert data[0:2] == b"BM", path + ": not a BMP"
+
+        def word(offset, size=4):
+            return int.from_bytes(data[offset:offset + size], "little", signed=True)
+
+        assert word(14) == 40 and word(28, 2) == 24 and word(30) == 0, path + ": not 24-bit BI_RGB"
+        self.width, height, start = word(18), word(22), word(10)
+        self.height = abs(height)
+        row_size = (self.width * 3 + 3) & ~3
+        assert len(data) >= start + row_size * self.height, path + ": short"
+        self.rows = []
+        for y in range(self.height):
+            stored = self.height - 1 - y if height > 0 else y
+            row = data[start + stored * row_size:start + stored * row_size + self.width * 3]
+            self.rows.append([(row[x + 2], row[x + 1], row[x]) for x in range(0, self.width * 3, 3)])
+
+    def pixel(self, x, y):
+        return self.rows[y][x]
+
+    def count(self, colour):
+        return sum(row.count(colour) for row in self.rows)
+
+
+def card_images():
+    """(path, width) of every staged image that shows a card or a back."""
+    for width in WIDTHS:
+        for design in DESIGNS:
+            for name in FACES + ["joker.bmp"]:
+                yield os.path.join(KARTEN, "%d%s" % (width, design), name), width
+        for back in BACK_NAMES:
+            yield os.path.join(KARTEN, "ruecken", "%d%s.bmp" % (width, back)), width
+
+
+class CardSets(unittest.TestCase):
+    def test_folders_hold_exactly_the_sets_and_backs(self):
+        sets = {"%d%s" % (w, d) for w in WIDTHS for d in DESIGNS}
+        self.assertEqual(set(os.listdir(KARTEN)), sets | {"ruecken"})
+        for name in sets:
+            self.assertEqual(sorted(os.listdir(os.path.join(KARTEN, name))),
+                             sorted(FACES + ["leer.bmp", "joker.bmp"]), name)
+        backs = {"%d%s.bmp" % (w, b) for w in WIDTHS for b in BACK_NAMES}
+        self.assertEqual(set(os.listdir(os.path.join(KARTEN, "ruecken"))), backs)
+
+    def test_cards_are_four_by_six_units_with_clear_corners_only(self):
+        for path, width in card_images():
+            with self.subTest(path=path):
+                image = Bmp(path)
+                self.assertEqual((image.width, image.height), (width, width * 3 // 2))
+                last_x, last_y = image.width - 1, image.height - 1
+                for x, y in ((0, 0), (last_x, 0), (0, last_y), (last_x, last_y)):
+                    self.assertEqual(image.pixel(x, y), MAGENTA, "corner %d,%d" % (x, y))
+                # Cards are copied opaquely while dragged: only the corner tips may be clear.
+                self.assertLessEqual(image.count(MAGENTA), 16)
+
+    def test_empty_slot_is_a_thin_frame_on_transparent(self):
+        for width in WIDTHS:
+            for design in DESIGNS:
+                with self.subTest(width=width, design=design):
+                    image = Bmp(os.path.join(KARTEN, "%d%s" % (width, design), "leer.bmp"))
+                    self.assertEqual((image.width, image.height), (width, width * 3 // 2))
+                    self.assertEqual(image.pixel(width // 2, 0), FRAME)
+                    self.assertEqual(image.pixel(0, image.height // 2), FRAME)
+                    self.assertEqual(image.pixel(width // 2, image.height // 2), MAGENTA)
+                    self.assertEqual(image.count(FRAME) + image.count(MAGENTA), width * image.height)
+
+    def test_every_face_of_a_set_differs(self):
+        for width in WIDTHS:
+            for design in DESIGNS:
+                folder = os.path.join(KARTEN, "%d%s" % (width, design))
+                digests = set()
+                for name in FACES + ["joker.bmp"]:
+                    with open(os.path.join(folder, name), "rb") as f:
+                        digests.add(hashlib.sha1(f.read()).digest())
+                self.assertEqual(len(digests), 53, folder)
+
+
+def vorbis_length(path):
+    """Seconds of an Ogg Vorbis file: the last page's granule position over the
+    sample rate of the identification header."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[0:4] == b"OggS", path + ": no Ogg page"
+    packet = 27 + data[26]
+    assert data[packet:packet + 7] == b"\x01vorbis", path + ": no Vorbis stream"
+    rate = int.from_bytes(data[packet + 12:packet + 16], "little")
+    last = data.rindex(b"OggS")
+    samples = int.from_bytes(data[last + 6:last + 14], "little")
+    return samples / rate
+
+
+class Sounds(unittest.TestCase):
+    def test_laying_is_a_short_snap(self):
+        self.assertLess(vorbis_length(os.path.join(STAGE, "snd", "legen.ogg")), 0.5)
+
+    def test_shuffling_lasts_about_a_second(self):
+        length = vorbis_length(os.path.join(STAGE, "snd", "misch.ogg"))
+        self.assertGreater(length, 0.7)
+        self.assertLess(length, 1.5)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1])

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "text_number.h"
+
+namespace {
+
+TEST(TextNumberTest, ReadsTextAsInteger) {
+    const struct {
+        const char* text;
+        int32_t value;
+    } cases[] = {
+        {"", 0},           {"abc", 0},
+        {"42", 42},        {"  42", 42},
+        {"-3", -3},        {"+7", 7},
+        {"12ab", 12},      {"3.7", 3},
+        {"- 3", 0},        {"&h008000", 0x8000},
+        {"&HFF", 255},     {"&o17", 15},
+        {"&b101", 5},      {"&B11", 3},
+        {"  &hff", 255},   {"&h", 0},
+        {"&x12", 0},       {"&hFFFFFFFF", -1},
+        {"4294967297", 1}, {" 0", 0},
+        {"-1", -1},        {"&hFFDD55", 0xFFDD55},
+    };
+    for (const auto& c : cases) EXPECT_EQ(num(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(TextNumberTest, RoundsHalvesToEven) {
+    const struct {
+        double value;
+        int32_t rounded;
+    } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2},   {-0.5, 0},        {-1.5, -2},
+                 {2.4, 2}, {2.6, 3}, {-2.6, -3}, {1e12, INT32_MAX}};
+    for (const auto& c : cases) EXPECT_EQ(roundToInt(c.value), c.rounded) << c.value;
+}
+
+TEST(TextNumberTest, WritesNumbers) {
+    EXPECT_EQ(numberText(5), "5");
+    EXPECT_EQ(numberText(-5), "-5");
+    EXPECT_EQ(printedNumber(5), " 5");
+    EXPECT_EQ(printedNumber(0), " 0");
+    EXPECT_EQ(printedNumber(-5), "-5");
+}
+
+} // namespace
