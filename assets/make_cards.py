@@ -31,20 +31,21 @@ FRAME_COLOUR = (0x55, 0x55, 0x55)
 SUITS = (("herz", "heart"), ("kreuz", "club"), ("karo", "diamond"), ("pik", "spade"))
 VALUES = {11: "jack", 12: "queen", 13: "king", 14: "1"}
 
-# The joker of the classic deck is only a drawing in its definitions: it is
-# placed on a blank card framed like the deck's other cards.
-CLASSIC_JOKER = '<g id="our_joker_face"><use xlink:href="#jokerface"/></g>'
+PARIS = "svg-gm-paris/paris.svgz"
+# The Paris deck's joker is only a drawing among its definitions; this group
+# makes it an element of its own, to be placed on a blank card.
+DECK_ADDITIONS = {PARIS: '<g id="our_joker_face"><use xlink:href="#jokerface"/></g>'}
 
-# design name -> (deck file, joker element or None for the classic composition)
+# design name -> (deck file, joker element; None: the Paris joker drawing on a blank card)
 FACE_DESIGNS = {
     "standard": ("svg-nicu-white/white.svgz", "#black_joker"),
-    "klassisch": ("svg-gm-paris/paris.svgz", None),
+    "klassisch": (PARIS, None),
 }
 # back name after NN -> (deck file, element)
 BACKS = {
     "standard": ("svg-nicu-white/white.svgz", "#back"),
     "standard_2": ("svg-nicu-ornamental/ornamental.svgz", "#back"),
-    "klassisch": ("svg-gm-paris/paris.svgz", "#back"),
+    "klassisch": (PARIS, "#back"),
 }
 
 
@@ -156,7 +157,7 @@ def card_image(deck, element, width):
     return square_corners(deck.render(element, deck.opaque_box(element), width, height))
 
 
-def classic_joker(deck, width):
+def paris_joker(deck, width):
     height = width * 3 // 2
     card = deck.render("#king_club", deck.opaque_box("#king_club"), width, height)
     blank = cairo.ImageSurface(cairo.FORMAT_ARGB32, width, height)
@@ -238,7 +239,7 @@ def main():
 
     def deck(path):
         if path not in decks:
-            decks[path] = Deck(path, CLASSIC_JOKER if "gm-paris" in path else "")
+            decks[path] = Deck(path, DECK_ADDITIONS.get(path, ""))
         return decks[path]
 
     for design, (path, joker) in FACE_DESIGNS.items():
@@ -247,7 +248,7 @@ def main():
             os.makedirs(folder, exist_ok=True)
             for name, element in face_names():
                 write_bmp(os.path.join(folder, name), card_image(deck(path), element, width))
-            joker_image = card_image(deck(path), joker, width) if joker else classic_joker(deck(path), width)
+            joker_image = card_image(deck(path), joker, width) if joker else paris_joker(deck(path), width)
             write_bmp(os.path.join(folder, "joker.bmp"), joker_image)
             write_bmp(os.path.join(folder, "leer.bmp"), empty_slot(width))
     backs = os.path.join(karten, "ruecken")

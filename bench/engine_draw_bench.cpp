@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 
 #include "drawing.h"
 #include "engine_state.h"
@@ -97,6 +98,8 @@ void BM_AnimateMoveStep(benchmark::State& state) {
     setUpTwoDeckTable(16);
     for (int32_t j = 0; j < 6; ++j) engine.piles[1].cards[j].state = 0;
     CardPosition source{1, 0, engine.piles[1].cards[0]};
+    // A far event keeps the virtual clock's out-of-input guard away.
+    plat::memory::loadScript("2000000000 move 0 0\n");
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         auto start = Clock::now();
@@ -105,7 +108,7 @@ void BM_AnimateMoveStep(benchmark::State& state) {
         double before = plat::memory::virtualMs();
         animateMove(source, 10, -1, 0, 0);
         auto done = Clock::now();
-        double steps = (plat::memory::virtualMs() - before) / 10.0;
+        double steps = std::round((plat::memory::virtualMs() - before) / 10.0);
         std::chrono::duration<double> flight = (done - redrawn) - (redrawn - start);
         state.SetIterationTime(flight.count() / steps);
         state.counters["steps"] = steps;

@@ -122,26 +122,8 @@ std::string readStartCard(const Pile& pile) {
     return value.empty() ? suitName(suit) : suitName(suit) + " " + value;
 }
 
-int32_t startCardCode(int32_t suit, int32_t value, uint32_t flags) {
-    Card card;
-    card.suit = static_cast<uint8_t>((flags & referenceFlags) ? 0 : suit);
-    card.value = static_cast<int8_t>(value);
-    return encodeCardCode(card);
-}
-
-// Score entries of a run ("folge", "startfolge") hold the start card's code;
-// those that held the old start card follow it to the new one.
-void followStartCard(Pile& pile, int32_t previousSuit, int32_t previousValue) {
-    int32_t before = startCardCode(previousSuit, previousValue, pile.flags);
-    int32_t after = startCardCode(pile.startSuit, pile.startValue, pile.flags);
-    if (before == after) return;
-    for (int32_t l = linkHead(pile.scoreList); l != 0; l = linkNext(l)) {
-        std::string keyword = getItemKeyword(l);
-        if ((keyword == "folge" || keyword == "startfolge") && num(getItemSelector(l)) == before)
-            setItemSelector(l, numberText(after));
-    }
-}
-
+// Score entries keep the start card they were given when they were read: a
+// later change of the pile's start card does not reach them.
 void writeStartCard(Pile& pile, const std::string& t, const std::string& condition) {
     int32_t previousSuit = pile.startSuit;
     int32_t previousValue = pile.startValue;
@@ -164,25 +146,18 @@ void writeStartCard(Pile& pile, const std::string& t, const std::string& conditi
         for (const auto& c : conditions)
             if (condition == c.word) pile.flags = (pile.flags & ~startConditionFlags) | c.bits;
     }
-    followStartCard(pile, previousSuit, previousValue);
 }
 
 void writeStartSuit(Pile& pile, const std::string& t) {
-    int32_t previousSuit = pile.startSuit;
     if (t == "frei")
         pile.startSuit = pile.startValue == 0 ? -1 : 0;
     else if (t.empty())
         pile.startSuit = 0;
     else if (int32_t suit = suitOfName(t))
         pile.startSuit = suit;
-    else
-        return;
-    followStartCard(pile, previousSuit, pile.startValue);
 }
 
 void writeStartValue(Pile& pile, const std::string& t) {
-    int32_t previousSuit = pile.startSuit;
-    int32_t previousValue = pile.startValue;
     if (t == "frei") {
         pile.startValue = 0;
         if (pile.startSuit == 0) pile.startSuit = -1;
@@ -192,7 +167,6 @@ void writeStartValue(Pile& pile, const std::string& t) {
         if (int32_t value = valueOfName(t)) pile.startValue = value;
         if (pile.startSuit == -1) pile.startSuit = 0;
     }
-    followStartCard(pile, previousSuit, previousValue);
 }
 
 // The value that may follow the top card under the pile's value rule, folded

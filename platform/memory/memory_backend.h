@@ -37,11 +37,11 @@ namespace plat::memory {
 constexpr int outOfInputExitCode = 97;
 constexpr int badScriptExitCode = 96;
 
-// Closes the screen, clears keys, mouse and script, and sets the virtual clock
-// back to 0 ms (the wall clock to its start value).
+// Closes the screen, clears keys, mouse and script, sets the virtual clock back
+// to 0 ms and the desktop size and clock start to their defaults.
 void reset();
 void setDesktopSize(int width, int height); // 1280 x 1024 until set
-void setClockStart(double seconds);         // clockSeconds() at virtual 0 ms
+void setClockStart(double seconds);         // clockSeconds() at virtual 0 ms; 1e9 until set
 // Replaces the script; false (and a message on standard error) for a bad line.
 bool loadScript(const std::string& text);
 bool loadScriptFile(const std::string& path);

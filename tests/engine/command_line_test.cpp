@@ -51,7 +51,8 @@ TEST(InformationalCallTest, Texts) {
         EXPECT_TRUE(informationalText(c.args, text));
         EXPECT_EQ(text, c.text);
     }
-    for (std::vector<std::string> game : {std::vector<std::string>{"klondike"}, {"-V"}, {"-c"}, {"klondike", "-v"}}) {
+    for (std::vector<std::string> game :
+         {std::vector<std::string>{"klondike"}, {"-V"}, {"-c"}, {"klondike", "-v"}}) {
         std::string text = "unchanged";
         EXPECT_FALSE(informationalText(game, text)) << game[0];
         EXPECT_EQ(text, "unchanged");
@@ -132,10 +133,12 @@ TEST_F(CommandLineTest, SettingsFile) {
         int32_t animation;
         uint32_t colour;
     } cases[] = {
-        {"56standard\r\n48standard 2\r\n 0\r\n-1\r\n&h008000\r\n", "56standard", "48standard", 2, 0, -1, 0x008000},
-        {"40standard\r\n40standard\r\n-1\r\n 0\r\n&hFFDD55\r\n", "40standard", "40standard", 0, -1, 0, 0xFFDD55},
+        {"56standard\r\n48standard 2\r\n 0\r\n-1\r\n&h008000\r\n", "56standard", "48standard", 2, 0, -1,
+         0x008000},
+        {"40standard\r\n40standard\r\n-1\r\n 0\r\n&hFFDD55\r\n", "40standard", "40standard", 0, -1, 0,
+         0xFFDD55},
         {"40standard\nx\n-1\n-1\n&h123456\n", "40standard", "x", 0, -1, -1, 0x123456}, // LF ends too
-        {"40a\r\n2 1\r\n", "40a", "2", 1, 0, 0, 0},                                     // missing lines read 0
+        {"40a\r\n2 1\r\n", "40a", "2", 1, 0, 0, 0},                                    // missing lines read 0
         {"40a\r\n 1\r\n", "40a", "", 1, 0, 0, 0},
         {"40a\r\nx\r\n", "40a", "x", 0, 0, 0, 0}, // one character: the whole back name
         {"40a\r\nab 12\r\n", "40a", "ab 12", 0, 0, 0, 0},
@@ -168,7 +171,8 @@ TEST_F(CommandLineTest, NameThatIsNoPlainNameReadsNoSettings) {
     // "../x" would lead from benutzer to a file beside it.
     fs::create_directories(folder / "x");
     std::ofstream(folder / "x" / "einstellung") << "64standard\r\n64standard\r\n 0\r\n 0\r\n&h000000\r\n";
-    for (const std::string name : {"../x", "..", "a/b", "a\\b", "c:x", "", std::string("a\x01", 2)}) {
+    for (const std::string& name :
+         std::vector<std::string>{"../x", "..", "a/b", "a\\b", "c:x", "", std::string("a\x01", 2)}) {
         EXPECT_EQ(settingsFilePath(name), "") << name;
         resetEngineState();
         engine.dataPath = folder.string() + "/";
@@ -196,7 +200,8 @@ TEST_F(CommandLineTest, UnitFromTheCardSetWidth) {
     const struct {
         const char* cardSet;
         int32_t unit;
-    } cases[] = {{"40standard", 10}, {"48standard", 12}, {"56zweites", 14}, {"64standard", 16}, {"", 10}, {"x", 10}};
+    } cases[] = {{"40standard", 10}, {"48standard", 12}, {"56zweites", 14},
+                 {"64standard", 16}, {"", 10},           {"x", 10}};
     for (const auto& c : cases) {
         resetEngineState();
         engine.cardSetName = c.cardSet;

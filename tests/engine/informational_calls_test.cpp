@@ -9,14 +9,15 @@
 
 namespace {
 
-struct Run {
+struct ProgramRun {
     std::string out;
     int exitCode = -1;
 };
 
-Run runTolvern(const std::string& arguments) {
-    Run run;
-    std::string command = std::string("env -u DISPLAY '") + STAGE_DIR + "/tolvern' " + arguments + " 2>/dev/null";
+ProgramRun runTolvern(const std::string& arguments) {
+    ProgramRun run;
+    std::string command =
+        std::string("env -u DISPLAY '") + STAGE_DIR + "/tolvern' " + arguments + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
     char buffer[4096];
@@ -38,7 +39,7 @@ TEST(InformationalCallsOfTheProgram, PrintExactBytesAndEnd) {
         const std::string& expected;
     } cases[] = {{"", usage}, {"-v", version}, {"-version", version}, {"-h", help}, {"-hilfe", help}};
     for (const auto& c : cases) {
-        Run run = runTolvern(c.arguments);
+        ProgramRun run = runTolvern(c.arguments);
         EXPECT_EQ(run.exitCode, 0) << c.arguments;
         EXPECT_EQ(run.out, c.expected) << c.arguments;
     }

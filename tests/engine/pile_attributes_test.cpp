@@ -46,8 +46,8 @@ TEST_F(PileAttributesTest, WritesCounterCapacityAndRedeals) {
         set("var", c.value);
         EXPECT_EQ(pile().variable, c.after) << "var " << c.value;
     }
-    const NumberCase max[] = {{5, "+2", 7},     {209, "+2", 2},  {5, "-10", 0},  {200, "+20", 208},
-                              {5, "frei", 209}, {5, "", 209},    {5, "12", 12},  {5, "abc", 0}};
+    const NumberCase max[] = {{5, "+2", 7},     {209, "+2", 2}, {5, "-10", 0}, {200, "+20", 208},
+                              {5, "frei", 209}, {5, "", 209},   {5, "12", 12}, {5, "abc", 0}};
     for (const auto& c : max) {
         pile().capacity = c.before;
         set("max", c.value);
@@ -140,9 +140,9 @@ TEST_F(PileAttributesTest, StartCardReading) {
         const char* startfarbe;
         const char* startwert;
     } cases[] = {
-        {-1, 0, 0, "frei", "frei", "frei"},    {0, 0, 0, "", "", ""},
-        {0, 13, 0, "K", "", "K"},              {1, 0, 0, "Herz", "Herz", ""},
-        {4, 10, 0, "Pik 10", "Pik", "10"},     {2, 14, 0, "Kreuz A", "Kreuz", "A"},
+        {-1, 0, 0, "frei", "frei", "frei"}, {0, 0, 0, "", "", ""},
+        {0, 13, 0, "K", "", "K"},           {1, 0, 0, "Herz", "Herz", ""},
+        {4, 10, 0, "Pik 10", "Pik", "10"},  {2, 14, 0, "Kreuz A", "Kreuz", "A"},
         {3, 12, flagRefFree, "D", "", "D"}, // startSuit holds the reference pile 3
     };
     for (const auto& c : cases) {
@@ -167,8 +167,9 @@ TEST_F(PileAttributesTest, FolgestartWithConditionReplacesConditionFlags) {
     const struct {
         const char* condition;
         uint32_t bits;
-    } conditions[] = {{"wert", flagStartValue},     {"farbewert", flagStartSuitValue}, {"belegt", flagRefOccupied},
-                      {"voll", flagRefFull},        {"frei", flagRefFree},             {"anders", flagRefFree}};
+    } conditions[] = {{"wert", flagStartValue},    {"farbewert", flagStartSuitValue},
+                      {"belegt", flagRefOccupied}, {"voll", flagRefFull},
+                      {"frei", flagRefFree},       {"anders", flagRefFree}};
     for (const auto& c : conditions) {
         set("folgestart", "Pik 10", c.condition);
         EXPECT_EQ(pile().flags, c.bits | flagLocked) << c.condition;
@@ -204,10 +205,12 @@ TEST_F(PileAttributesTest, StartSuitAndValueWriting) {
         int32_t suitAfter;
         int32_t valueAfter;
     } cases[] = {
-        {"startfarbe", 2, 0, "frei", -1, 0}, {"startfarbe", 2, 5, "frei", 0, 5}, {"startfarbe", 2, 5, "", 0, 5},
-        {"startfarbe", 2, 5, "Pik", 4, 5},   {"startfarbe", 2, 5, "pik", 2, 5},  {"startwert", 0, 5, "frei", -1, 0},
-        {"startwert", 2, 5, "frei", 2, 0},   {"startwert", 2, 5, "", 2, 0},      {"startwert", -1, 0, "D", 0, 12},
-        {"startwert", -1, 0, "Zehn", 0, 0},  {"startwert", 1, 3, "A", 1, 14},
+        {"startfarbe", 2, 0, "frei", -1, 0}, {"startfarbe", 2, 5, "frei", 0, 5},
+        {"startfarbe", 2, 5, "", 0, 5},      {"startfarbe", 2, 5, "Pik", 4, 5},
+        {"startfarbe", 2, 5, "pik", 2, 5},   {"startwert", 0, 5, "frei", -1, 0},
+        {"startwert", 2, 5, "frei", 2, 0},   {"startwert", 2, 5, "", 2, 0},
+        {"startwert", -1, 0, "D", 0, 12},    {"startwert", -1, 0, "Zehn", 0, 0},
+        {"startwert", 1, 3, "A", 1, 14},
     };
     for (const auto& c : cases) {
         pile().startSuit = c.suit;
@@ -218,23 +221,15 @@ TEST_F(PileAttributesTest, StartSuitAndValueWriting) {
     }
 }
 
-TEST_F(PileAttributesTest, RunScoresFollowTheStartCard) {
+TEST_F(PileAttributesTest, ScoreEntriesKeepTheirStartCard) {
     pile().startSuit = 1;
     pile().startValue = 14; // Herz A, code 13
     pile().scoreList = appendRuleItem(0, kindScore, "13", "1", "folge", "gleich auf");
-    pile().scoreList = appendRuleItem(pile().scoreList, kindScore, "13", "1", "startfolge", "gleich auf");
-    pile().scoreList = appendRuleItem(pile().scoreList, kindScore, "0", "1", "karte", "Herz A");
-    pile().scoreList = appendRuleItem(pile().scoreList, kindScore, "5", "1", "folge", "gleich auf");
-    set("folgestart", "Pik", "farbe"); // Pik A, code 55
-    EXPECT_EQ(engine.ruleItems[1].selector, "55");
-    EXPECT_EQ(engine.ruleItems[2].selector, "55");
-    EXPECT_EQ(engine.ruleItems[3].selector, "0");
-    EXPECT_EQ(engine.ruleItems[4].selector, "5");
+    set("folgestart", "Pik", "farbe");
+    set("startwert", "K");
+    set("startfarbe", "frei");
+    EXPECT_EQ(engine.ruleItems[1].selector, "13");
     EXPECT_EQ(engine.ruleItems[1].parameter, "gleich auf");
-    set("startwert", "K"); // Pik K, code 54
-    EXPECT_EQ(engine.ruleItems[1].selector, "54");
-    set("startfarbe", "frei"); // a start value stays: no suit, K, code -2
-    EXPECT_EQ(engine.ruleItems[1].selector, "-2");
 }
 
 TEST_F(PileAttributesTest, EndValue) {
@@ -310,8 +305,9 @@ TEST_F(PileAttributesTest, CardPositionsReadAndWrite) {
         const char* argument;
         const char* status;
         const char* verdeckt;
-    } reads[] = {{"1", "verdeckt", "ja"}, {"2", "offen", "nein"}, {"0", "verdeckt", "ja"}, {"", "verdeckt", "ja"},
-                 {"-1", "offen", "nein"}, {"-2", "verdeckt", "ja"}, {"4", "", ""}, {"-3", "", ""}};
+    } reads[] = {{"1", "verdeckt", "ja"}, {"2", "offen", "nein"},  {"0", "verdeckt", "ja"},
+                 {"", "verdeckt", "ja"},  {"-1", "offen", "nein"}, {"-2", "verdeckt", "ja"},
+                 {"4", "", ""},           {"-3", "", ""}};
     for (const auto& r : reads) {
         EXPECT_EQ(get("status", r.argument), r.status) << r.argument;
         EXPECT_EQ(get("verdeckt", r.argument), r.verdeckt) << r.argument;
@@ -386,8 +382,8 @@ TEST_F(PileAttributesTest, NextValue) {
         const char* rule;
         int top; // 0: empty pile
         const char* next;
-    } cases[] = {{"ab2", 9, "7"}, {"x2", 8, "3"},  {"auf", 13, "A"}, {"auf", 14, "2"},  {"ab", 2, "A"},
-                 {"auf", 0, "A"}, {"ab", 0, "D"},  {"auf3", 12, "2"}, {"ab9", 2, "6"},  {"ab10", 9, "9"},
+    } cases[] = {{"ab2", 9, "7"},  {"x2", 8, "3"},     {"auf", 13, "A"},  {"auf", 14, "2"}, {"ab", 2, "A"},
+                 {"auf", 0, "A"},  {"ab", 0, "D"},     {"auf3", 12, "2"}, {"ab9", 2, "6"},  {"ab10", 9, "9"},
                  {"ab5x", 9, "8"}, {"gleich", 9, "9"}, {"auf9", 14, "10"}};
     for (const auto& c : cases) {
         pile().count = 0;

@@ -65,6 +65,35 @@ TEST_F(BmpTest, LoadsTwentyFourAndThirtyTwoBitFilesBothWaysUp) {
     }
 }
 
+// As image tools write 32 bits: a version 4 header with channel masks, here
+// red in the low byte to show that the masks are followed.
+TEST_F(BmpTest, LoadsThirtyTwoBitFilesWithChannelMasks) {
+    std::string bytes = "BM";
+    put(bytes, 14 + 108 + 8, 4);
+    put(bytes, 0, 4);
+    put(bytes, 14 + 108, 4);
+    put(bytes, 108, 4);
+    put(bytes, 2, 4);
+    put(bytes, 1, 4);
+    put(bytes, 1, 2);
+    put(bytes, 32, 2);
+    put(bytes, 3, 4);
+    put(bytes, 8, 4);
+    bytes.append(16, '\0');
+    put(bytes, 0x000000FF, 4); // red
+    put(bytes, 0x0000FF00, 4); // green
+    put(bytes, 0x00FF0000, 4); // blue
+    put(bytes, 0xFF000000, 4); // alpha
+    bytes.resize(14 + 108, '\0');
+    put(bytes, 0xFF332211, 4); // red 0x11, green 0x22, blue 0x33
+    put(bytes, 0x000000FF, 4);
+    writeFile(path("masks.bmp"), bytes);
+    Image image = createImage(2, 1, 0);
+    ASSERT_TRUE(loadBmp(path("masks.bmp"), image));
+    EXPECT_EQ(imagePixel(image, 0, 0), 0x112233u);
+    EXPECT_EQ(imagePixel(image, 1, 0), 0xFF0000u);
+}
+
 TEST_F(BmpTest, LoadingClipsToTheImage) {
     writeFile(path("big.bmp"), bmpFile(6, 4, 24, false, gradient));
     Image small = createImage(3, 2, 0);

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "backend.h"
 #include "clock.h"
 #include "input.h"
 
@@ -218,4 +219,15 @@ TEST_F(InputDeathTest, AScriptThatCannotBeUsedEndsTheProgramWith96) {
     setenv("PLATFORM_SCRIPT", path("missing").c_str(), 1);
     EXPECT_EXIT(memory::loadEnvironment(), ::testing::ExitedWithCode(96), "cannot use the script");
     unsetenv("PLATFORM_SCRIPT");
+}
+
+TEST_F(InputTest, WithoutMouseFocusEverythingReadsMinusOne) {
+    openScreen(200, 100, 10);
+    input_state::setPointer(10, 10);
+    input_state::setFocus(false);
+    EXPECT_EQ(getMouse().x, -1);
+    EXPECT_EQ(getMouse().buttons, -1);
+    input_state::setFocus(true);
+    EXPECT_EQ(getMouse().x, 10);
+    EXPECT_EQ(getMouse().buttons, 0);
 }

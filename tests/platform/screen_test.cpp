@@ -1,5 +1,6 @@
 #include "platform_fixture.h"
 
+#include "backend.h"
 #include "clock.h"
 #include "input.h"
 
@@ -201,4 +202,13 @@ TEST_F(ScreenTest, TitleMouseAndDesktopReachTheBackend) {
     setMousePosition(40, 50);
     EXPECT_EQ(memory::mouseWarpX(), 40);
     EXPECT_EQ(getMouse().y, 50);
+}
+
+TEST_F(ScreenTest, AnExposedWindowIsShownAgainAtOnce) {
+    openScreen(8, 8, 1);
+    drawPixel(0, 0, 0xFFFFFF);
+    int before = memory::presentCount();
+    screen_state::exposed();
+    EXPECT_EQ(memory::presentCount(), before + 1);
+    EXPECT_EQ(memory::presentedPixel(0, 0), 0xFFFFFFu);
 }

@@ -1,0 +1,50 @@
+// The description reader on arbitrary bytes: it must never crash, hang or grow
+// without bound, in text mode and in file mode, nor may a walk over its results.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "xml_reader.h"
+
+namespace {
+
+// Walks siblings and children the way the loader does, within a budget of calls.
+void walk(const std::string& text, const std::string& attribute) {
+    std::vector<std::string> pending{text};
+    int budget = 2000;
+    while (!pending.empty() && budget-- > 0) {
+        XmlElement e = parseXmlElement(pending.back(), nullptr);
+        pending.pop_back();
+        if (e.tagName.empty()) continue;
+        getXmlAttribute(e, attribute);
+        if (!e.rest.empty()) pending.push_back(e.rest);
+        if (!e.content.empty()) pending.push_back(e.content);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2) return 0;
+    const bool fileMode = data[0] & 1;
+    const std::string attribute(1 + (data[0] >> 1) % 3, static_cast<char>(data[1]));
+    const std::string text(reinterpret_cast<const char*>(data) + 2, size - 2);
+    if (!fileMode) {
+        walk(text, attribute);
+        findXmlClosing(text, "</" + attribute + ">", nullptr, attribute);
+        return 0;
+    }
+    static const std::string path = "/tmp/xml_reader_fuzz_" + std::to_string(getpid()) + ".xml";
+    if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(text.data(), 1, text.size(), out);
+        std::fclose(out);
+    }
+    XmlFile* file = openXmlFile(path);
+    XmlElement root = parseXmlElement("", file);
+    closeXmlFile(file);
+    walk(root.content, attribute);
+    return 0;
+}
