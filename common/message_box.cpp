@@ -56,7 +56,7 @@ bool pressedKey(const std::string& key) {
 struct Box {
     int32_t x, y, w, h;
     int32_t o;      // the longest label
-    int32_t labelY; // top of the labels' text
+    int32_t labelY; // the labels' top, counted from the bottom edge y + h
     std::array<std::string, 3> labels;
     std::vector<int32_t> bx; // button offsets from x
 

@@ -59,7 +59,7 @@ void drawBoardPile(const Pile& pile) {
 
 // Draws text as lines of at most width characters, breaking at "\n" marks
 // first and else at the last blank. A word longer than a line is cut at the
-// width. Returns the y below the last line.
+// width.
 void drawWrappedLines(std::string text, int32_t x, int32_t y, int32_t width, int32_t advanceAfterMark,
                       int32_t advanceAfterBlank) {
     width = std::max(1, width);

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int mixerFrequency = 44100;
 constexpr int mixerChunkSize = 1024;
-constexpr int maxMixerChannels = 256;  // all samples together
+constexpr int maxMixerChannels = 256; // all samples together
 constexpr int maxChannelsPerSample = 64;
 
 struct Sample {
@@ -29,7 +29,7 @@ struct Sample {
 };
 
 struct Channel {
-    int sample = -1; // index into the sample list
+    int sample = -1;             // index into the sample list
     unsigned long startedAt = 0; // the number of the play call that started it
 };
 
@@ -91,7 +91,8 @@ HCHANNEL BASS_SampleGetChannel(HSAMPLE handle, BOOL onlyNew) {
     int chosen = -1;
     for (int channel = sample.firstChannel; channel < sample.firstChannel + sample.channels; ++channel) {
         if (!Mix_Playing(channel)) return HCHANNEL(channel + 1);
-        if (chosen < 0 || audio.channels[channel].startedAt < audio.channels[chosen].startedAt) chosen = channel;
+        if (chosen < 0 || audio.channels[channel].startedAt < audio.channels[chosen].startedAt)
+            chosen = channel;
     }
     if (onlyNew) return 0;
     Mix_HaltChannel(chosen);

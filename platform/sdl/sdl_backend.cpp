@@ -25,6 +25,9 @@ bool startVideo() {
     if (sdl.videoStarted) return true;
     // A held button must not make SDL report positions outside the window.
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+    // The window system's own shared-memory frame beats a GL texture wherever GL is
+    // rendered in software (virtual machines, remote and virtual displays), by ten times.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // SIGINT and SIGTERM end the program as usual instead of becoming a close request.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -39,14 +42,22 @@ bool startVideo() {
 // The German letters the programs know, from their Unicode code point to code page 437.
 int cp437Letter(uint32_t codePoint) {
     switch (codePoint) {
-    case 0xE4: return 0x84; // ä
-    case 0xF6: return 0x94; // ö
-    case 0xFC: return 0x81; // ü
-    case 0xC4: return 0x8E; // Ä
-    case 0xD6: return 0x99; // Ö
-    case 0xDC: return 0x9A; // Ü
-    case 0xDF: return 0xE1; // ß
-    default: return -1;
+    case 0xE4:
+        return 0x84; // ä
+    case 0xF6:
+        return 0x94; // ö
+    case 0xFC:
+        return 0x81; // ü
+    case 0xC4:
+        return 0x8E; // Ä
+    case 0xD6:
+        return 0x99; // Ö
+    case 0xDC:
+        return 0x9A; // Ü
+    case 0xDF:
+        return 0xE1; // ß
+    default:
+        return -1;
     }
 }
 
@@ -57,9 +68,12 @@ void pushText(const char* text) {
     while (*at) {
         uint32_t codePoint = *at;
         int length = 1;
-        if (codePoint >= 0xF0) length = 4;
-        else if (codePoint >= 0xE0) length = 3;
-        else if (codePoint >= 0xC0) length = 2;
+        if (codePoint >= 0xF0)
+            length = 4;
+        else if (codePoint >= 0xE0)
+            length = 3;
+        else if (codePoint >= 0xC0)
+            length = 2;
         if (length > 1) {
             codePoint &= 0x3F >> (length - 1);
             for (int i = 1; i < length; ++i) {
@@ -72,32 +86,51 @@ void pushText(const char* text) {
             }
         }
         at += length;
-        if (codePoint >= 0x20 && codePoint < 0x7F) input_state::pushKey(std::string(1, char(codePoint)));
-        else if (int letter = cp437Letter(codePoint); letter >= 0) input_state::pushKey(std::string(1, char(letter)));
+        if (codePoint >= 0x20 && codePoint < 0x7F)
+            input_state::pushKey(std::string(1, char(codePoint)));
+        else if (int letter = cp437Letter(codePoint); letter >= 0)
+            input_state::pushKey(std::string(1, char(letter)));
     }
 }
 
-std::string extended(char scanCode) { return std::string("\xff") + scanCode; }
+std::string extended(char scanCode) {
+    return std::string("\xff") + scanCode;
+}
 
 // Keys that give no text: control characters and the 255-prefixed keys.
 std::string keyCode(SDL_Keycode key) {
     switch (key) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return "\r";
-    case SDLK_ESCAPE: return "\x1b";
-    case SDLK_BACKSPACE: return "\b";
-    case SDLK_TAB: return "\t";
-    case SDLK_UP: return extended('H');
-    case SDLK_DOWN: return extended('P');
-    case SDLK_LEFT: return extended('K');
-    case SDLK_RIGHT: return extended('M');
-    case SDLK_HOME: return extended('G');
-    case SDLK_END: return extended('O');
-    case SDLK_PAGEUP: return extended('I');
-    case SDLK_PAGEDOWN: return extended('Q');
-    case SDLK_INSERT: return extended('R');
-    case SDLK_DELETE: return extended('S');
-    default: break;
+    case SDLK_KP_ENTER:
+        return "\r";
+    case SDLK_ESCAPE:
+        return "\x1b";
+    case SDLK_BACKSPACE:
+        return "\b";
+    case SDLK_TAB:
+        return "\t";
+    case SDLK_UP:
+        return extended('H');
+    case SDLK_DOWN:
+        return extended('P');
+    case SDLK_LEFT:
+        return extended('K');
+    case SDLK_RIGHT:
+        return extended('M');
+    case SDLK_HOME:
+        return extended('G');
+    case SDLK_END:
+        return extended('O');
+    case SDLK_PAGEUP:
+        return extended('I');
+    case SDLK_PAGEDOWN:
+        return extended('Q');
+    case SDLK_INSERT:
+        return extended('R');
+    case SDLK_DELETE:
+        return extended('S');
+    default:
+        break;
     }
     if (key >= SDLK_F1 && key <= SDLK_F10) return extended(char(';' + (key - SDLK_F1)));
     return "";
@@ -105,10 +138,14 @@ std::string keyCode(SDL_Keycode key) {
 
 int buttonBit(Uint8 button) {
     switch (button) {
-    case SDL_BUTTON_LEFT: return 1;
-    case SDL_BUTTON_RIGHT: return 2;
-    case SDL_BUTTON_MIDDLE: return 4;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+        return 1;
+    case SDL_BUTTON_RIGHT:
+        return 2;
+    case SDL_BUTTON_MIDDLE:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -124,16 +161,25 @@ void updatePointer() {
 
 void handleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
-    case SDL_WINDOWEVENT_EXPOSED: screen_state::exposed(); break;
-    default: break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        screen_state::exposed();
+        break;
+    default:
+        break;
     }
 }
 
 void handle(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_QUIT: input_state::pushKey(extended('k')); break;
-    case SDL_TEXTINPUT: pushText(event.text.text); break;
-    case SDL_KEYDOWN: input_state::pushKey(keyCode(event.key.keysym.sym)); break;
+    case SDL_QUIT:
+        input_state::pushKey(extended('k'));
+        break;
+    case SDL_TEXTINPUT:
+        pushText(event.text.text);
+        break;
+    case SDL_KEYDOWN:
+        input_state::pushKey(keyCode(event.key.keysym.sym));
+        break;
     case SDL_MOUSEBUTTONDOWN:
         if (int bit = buttonBit(event.button.button)) input_state::pressButton(bit);
         break;
@@ -145,8 +191,11 @@ void handle(const SDL_Event& event) {
         input_state::addWheel(steps);
         break;
     }
-    case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
-    default: break;
+    case SDL_WINDOWEVENT:
+        handleWindowEvent(event.window);
+        break;
+    default:
+        break;
     }
 }
 
@@ -198,8 +247,8 @@ void present(const uint32_t* pixels, int width, int height) {
     int w = width < surface->w ? width : surface->w;
     int h = height < surface->h ? height : surface->h;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, pixels, width * 4, surface->format->format, surface->pixels,
-                      surface->pitch);
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, pixels, width * 4, surface->format->format,
+                      surface->pixels, surface->pitch);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurface(sdl.window);
 }

@@ -195,6 +195,10 @@ const FileCase fileCases[] = {
     {"<!-- offen\nimmer noch\n", {"", "", "", "", "", "Nicht geschlossener Kommentar"}},
     // A comment over two lines is cut before the element search.
     {"<!-- eins\nzwei --><ab/>", {"ab", "", "", "", "", ""}},
+    // The search in a grown text starts at the last character it had before, so
+    // an end tag is found across a line end only when the line ends in its "<".
+    {"<ab>x</a\nb>", {"ab", "", "", "", "", "Fehlendes End-Tag"}},
+    {"<ab>x<\n/ab>", {"ab", "", "x", "", "", ""}},
     {"", {"", "", "", "", "", ""}},
 };
 

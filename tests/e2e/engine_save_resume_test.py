@@ -61,7 +61,7 @@ class Engine:
     def __init__(self, test, seed):
         self.test = test
         self.process = subprocess.Popen(
-            [os.path.join(test.stage, "tolvern"), test.patience, "-n", PLAYER, "-z", str(seed)],
+            [os.path.join(test.stage, "tolvern"), test.patience, "-n", PLAYER, "-r", "1", "-z", str(seed)],
             cwd=test.stage, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         RUNNING.append(self)
         self.window = self.find_window()

@@ -48,7 +48,7 @@ TEST_P(DeckTable, DecksFillThePool) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Contents, DeckTable,
-                         ::testing::Values(DeckCase{"52", 52, 52, 0}, DeckCase{"104", 2 * 256 + 52, 104, 52},
+                         ::testing::Values(DeckCase{"52", 256 + 52, 52, 0}, DeckCase{"104", 2 * 256 + 52, 104, 52},
                                            DeckCase{"96", 3 * 256 + 32, 96, 0}, DeckCase{"32", 256 + 32, 32, 0},
                                            DeckCase{"128", 4 * 256 + 32, 128, 64},
                                            DeckCase{"208", 4 * 256 + 52, 208, 104}, DeckCase{"0", 52, 0, 0},

@@ -36,7 +36,8 @@ int withoutDevice() {
 }
 
 std::string makeSample() {
-    std::string path = (std::filesystem::temp_directory_path() / ("sdl_audio_" + std::to_string(getpid()) + ".ogg"));
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("sdl_audio_" + std::to_string(getpid()) + ".ogg"));
     std::string command = "sox -n -r 44100 -c 1 " + path + " synth 0.3 sine 440 2>/dev/null";
     return std::system(command.c_str()) == 0 ? path : "";
 }
@@ -51,7 +52,9 @@ class SdlAudioTest : public ::testing::Test {
 
 } // namespace
 
-TEST(SdlAudioNoDevice, EveryCallAnswersZeroAndNothingCrashes) { EXPECT_EQ(inChild(withoutDevice), 0); }
+TEST(SdlAudioNoDevice, EveryCallAnswersZeroAndNothingCrashes) {
+    EXPECT_EQ(inChild(withoutDevice), 0);
+}
 
 TEST_F(SdlAudioTest, AMissingSampleGivesAHandleThatPlaysNothing) {
     HSAMPLE sample = BASS_SampleLoad(0, "snd\\fehlt.ogg", 0, 0, 16, 0);

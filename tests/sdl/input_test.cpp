@@ -54,7 +54,8 @@ class SdlInputTest : public SdlWindowTest {
             plat::MouseState now = plat::getMouse();
             if (changes.empty() || !(changes.back() == now)) changes.push_back(now);
         };
-        EXPECT_TRUE(xtest::runWhilePolling(argv, record, [] { return false; }, 8000, 200));
+        EXPECT_TRUE(xtest::runWhilePolling(
+            argv, record, [] { return false; }, 8000, 200));
         return changes;
     }
 
@@ -77,8 +78,10 @@ TEST_F(SdlInputTest, KeysArriveAsOneEntryEach) {
         {{"Up", "Down", "Left", "Right"}, {up, "\xffP", "\xffK", "\xffM"}},
         {{"Home", "End", "Prior", "Next", "Insert", "Delete"},
          {"\xffG", "\xffO", "\xffI", "\xffQ", "\xffR", "\xffS"}},
-        {{"F1", "F2", "F10"}, {"\xff;", "\xff<", "\xff"
-                                                "D"}},
+        {{"F1", "F2", "F10"},
+         {"\xff;", "\xff<",
+          "\xff"
+          "D"}},
         {{"1", "shift+1", "space", "minus"}, {"1", "!", " ", "-"}},
     };
     for (const auto& c : cases) {
@@ -97,43 +100,49 @@ TEST_F(SdlInputTest, GermanLettersArriveInCodePage437) {
 
 TEST_F(SdlInputTest, ClicksGiveTheButtonMaskAtThePointer) {
     std::vector<plat::MouseState> changes =
-        mouseChanges({"mousemove", rootX(50), rootY(40), "sleep", "0.2", "mousedown", "1", "sleep", "0.15",
-                      "mouseup", "1", "sleep", "0.15", "mousedown", "3", "sleep", "0.15", "mouseup", "3", "sleep",
-                      "0.15", "mousedown", "2", "sleep", "0.15", "mouseup", "2", "sleep", "0.15"});
+        mouseChanges({"mousemove", rootX(50), rootY(40), "sleep", "0.2",  "mousedown", "1", "sleep",
+                      "0.15",      "mouseup", "1",       "sleep", "0.15", "mousedown", "3", "sleep",
+                      "0.15",      "mouseup", "3",       "sleep", "0.15", "mousedown", "2", "sleep",
+                      "0.15",      "mouseup", "2",       "sleep", "0.15"});
     ASSERT_FALSE(changes.empty());
     int wheel = changes.back().wheel;
     std::vector<plat::MouseState> expected = {{50, 40, wheel, 0}, {50, 40, wheel, 1}, {50, 40, wheel, 0},
                                               {50, 40, wheel, 2}, {50, 40, wheel, 0}, {50, 40, wheel, 4},
                                               {50, 40, wheel, 0}};
     // The first states may still show the pointer on its way to (50, 40).
-    while (changes.size() > expected.size() && !(changes.front() == expected.front())) changes.erase(changes.begin());
+    while (changes.size() > expected.size() && !(changes.front() == expected.front()))
+        changes.erase(changes.begin());
     EXPECT_EQ(describeAll(changes), describeAll(expected));
 }
 
 TEST_F(SdlInputTest, TheWheelCountsUpAndDown) {
     plat::MouseState before = plat::getMouse();
     ASSERT_GE(before.wheel, 0) << "the pointer should be inside";
-    std::vector<plat::MouseState> changes = mouseChanges({"click", "4", "sleep", "0.1", "click", "4", "sleep",
-                                                          "0.1", "click", "4", "sleep", "0.1", "click", "5",
-                                                          "sleep", "0.1"});
+    std::vector<plat::MouseState> changes =
+        mouseChanges({"click", "4", "sleep", "0.1", "click", "4", "sleep", "0.1", "click", "4", "sleep",
+                      "0.1", "click", "5", "sleep", "0.1"});
     std::vector<int> wheel;
     for (const auto& state : changes) wheel.push_back(state.wheel);
-    EXPECT_EQ(wheel, (std::vector<int>{before.wheel, before.wheel + 1, before.wheel + 2, before.wheel + 3, before.wheel + 2}));
+    EXPECT_EQ(wheel, (std::vector<int>{before.wheel, before.wheel + 1, before.wheel + 2, before.wheel + 3,
+                                       before.wheel + 2}));
 }
 
 TEST_F(SdlInputTest, OutsideTheWindowEverythingIsMinusOne) {
     const plat::MouseState outside{};
     std::string leftOfWindow = std::to_string(std::max(0, window.x - 20));
     std::vector<plat::MouseState> changes =
-        mouseChanges({"mousemove", rootX(10), rootY(20), "sleep", "0.2", "mousemove", leftOfWindow, rootY(20),
-                      "sleep", "0.2", "mousemove", rootX(10), rootY(20), "sleep", "0.2", "mousedown", "1", "sleep",
-                      "0.15", "mousemove", leftOfWindow, rootY(20), "sleep", "0.2", "mousemove", rootX(10),
-                      rootY(20), "sleep", "0.15", "mouseup", "1", "sleep", "0.15"});
+        mouseChanges({"mousemove", rootX(10),   rootY(20), "sleep",     "0.2",     "mousemove", leftOfWindow,
+                      rootY(20),   "sleep",     "0.2",     "mousemove", rootX(10), rootY(20),   "sleep",
+                      "0.2",       "mousedown", "1",       "sleep",     "0.15",    "mousemove", leftOfWindow,
+                      rootY(20),   "sleep",     "0.2",     "mousemove", rootX(10), rootY(20),   "sleep",
+                      "0.15",      "mouseup",   "1",       "sleep",     "0.15"});
     ASSERT_FALSE(changes.empty());
     int wheel = changes.back().wheel;
-    std::vector<plat::MouseState> expected = {{10, 20, wheel, 0}, outside, {10, 20, wheel, 0}, {10, 20, wheel, 1},
-                                              outside, {10, 20, wheel, 1}, {10, 20, wheel, 0}};
-    while (changes.size() > expected.size() && !(changes.front() == expected.front())) changes.erase(changes.begin());
+    std::vector<plat::MouseState> expected = {{10, 20, wheel, 0}, outside, {10, 20, wheel, 0},
+                                              {10, 20, wheel, 1}, outside, {10, 20, wheel, 1},
+                                              {10, 20, wheel, 0}};
+    while (changes.size() > expected.size() && !(changes.front() == expected.front()))
+        changes.erase(changes.begin());
     EXPECT_EQ(describeAll(changes), describeAll(expected));
 }
 

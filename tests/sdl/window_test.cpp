@@ -122,10 +122,29 @@ TEST_F(SdlPictureTest, TheShownPageIsTheVisibleOne) {
     EXPECT_EQ(shown(after, 100, 100), 0x00FFFFu);
 }
 
+TEST_F(SdlPictureTest, AnUncoveredWindowShowsItsPageAgain) {
+    drawKnownPicture();
+    plat::presentIfChanged();
+    xtest::pollFor(50);
+    // While covered nothing changes, so only the expose can bring the picture back.
+    EXPECT_TRUE(xtest::runWhilePolling(
+        {"/usr/bin/python3", xtest::helperScript("cover_window.py"), rootX(0), rootY(0),
+         std::to_string(width), std::to_string(height)},
+        [] { plat::getMouse(); }, [] { return false; }, 5000, 200));
+    xtest::Picture picture = takeScreenshot();
+    if (HasFailure()) return;
+    int differences = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) differences += shown(picture, x, y) != plat::readPixel(0, x, y);
+    EXPECT_EQ(differences, 0);
+    EXPECT_EQ(shown(picture, 30, 30), 0xFF0000u);
+}
+
 TEST_F(SdlWindowTest, ALatin1TitleArrivesAsUtf8) {
     plat::setWindowTitle("Spiel f\xfcr \xc4rger \xdf");
     xtest::pollFor(100);
-    EXPECT_EQ(xtest::capture({"xdotool", "getwindowname", windowId}), "Spiel f\xc3\xbcr \xc3\x84rger \xc3\x9f\n");
+    EXPECT_EQ(xtest::capture({"xdotool", "getwindowname", windowId}),
+              "Spiel f\xc3\xbcr \xc3\x84rger \xc3\x9f\n");
 }
 
 TEST(SdlDesktop, TheDesktopSizeIsKnownBeforeAWindowOpens) {

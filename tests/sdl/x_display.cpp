@@ -29,8 +29,10 @@ pid_t start(const std::vector<std::string>& argv, int outFd) {
     args.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (outFd >= 0) posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
-    else posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (outFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
     if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -38,7 +40,9 @@ pid_t start(const std::vector<std::string>& argv, int outFd) {
 }
 
 // True once the child has ended (it is reaped then).
-bool ended(pid_t pid, int& status) { return waitpid(pid, &status, WNOHANG) == pid; }
+bool ended(pid_t pid, int& status) {
+    return waitpid(pid, &status, WNOHANG) == pid;
+}
 
 void stop(pid_t pid) {
     kill(pid, SIGKILL);
@@ -79,9 +83,12 @@ std::string capture(const std::vector<std::string>& argv, int timeoutMs) {
         char buffer[65536];
         ssize_t got;
         while ((got = read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, size_t(got));
-        if (got == 0) done = true; // end of output
-        else if (nowMs() > end) break;
-        else plat::sleepMs(1);
+        if (got == 0)
+            done = true; // end of output
+        else if (nowMs() > end)
+            break;
+        else
+            plat::sleepMs(1);
     }
     close(fds[0]);
     if (!done) {
@@ -117,7 +124,8 @@ bool runWhilePolling(const std::vector<std::string>& argv, const std::function<v
 std::string findOwnWindow() {
     double end = nowMs() + 5000;
     while (nowMs() < end) {
-        std::string ids = capture({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(getpid())}, 2000);
+        std::string ids =
+            capture({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(getpid())}, 2000);
         std::istringstream in(ids);
         std::string id;
         if (in >> id) {
@@ -138,10 +146,14 @@ bool windowGeometry(const std::string& windowId, Geometry& geometry) {
         if (equals == std::string::npos) continue;
         std::string key = line.substr(0, equals);
         int value = std::atoi(line.c_str() + equals + 1);
-        if (key == "X") geometry.x = value, ++found;
-        else if (key == "Y") geometry.y = value, ++found;
-        else if (key == "WIDTH") geometry.width = value, ++found;
-        else if (key == "HEIGHT") geometry.height = value, ++found;
+        if (key == "X")
+            geometry.x = value, ++found;
+        else if (key == "Y")
+            geometry.y = value, ++found;
+        else if (key == "WIDTH")
+            geometry.width = value, ++found;
+        else if (key == "HEIGHT")
+            geometry.height = value, ++found;
     }
     return found == 4;
 }
@@ -153,7 +165,8 @@ bool screenshot(Picture& picture) {
     int maxValue = 0;
     if (!(in >> magic >> picture.width >> picture.height >> maxValue) || magic != "P6" || maxValue != 255)
         return false;
-    if (picture.width < 1 || picture.height < 1 || picture.width > 16384 || picture.height > 16384) return false;
+    if (picture.width < 1 || picture.height < 1 || picture.width > 16384 || picture.height > 16384)
+        return false;
     size_t start = size_t(in.tellg()) + 1; // one white-space byte ends the header
     size_t count = size_t(picture.width) * picture.height;
     if (ppm.size() < start + 3 * count) return false;

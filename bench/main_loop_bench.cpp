@@ -1,0 +1,29 @@
+// Cost of one idle round of the engine's main loop: a mouse read, a key read and
+// the 1 ms pause, on the memory backend (the pause itself is virtual, so this is
+// the CPU the round spends). A second of idling is about 1000 such rounds.
+#include <benchmark/benchmark.h>
+
+#include "engine_state.h"
+#include "main_loop.h"
+#include "memory_backend.h"
+#include "screen.h"
+#include "screen_button.h"
+
+namespace {
+
+void BM_IdleRound(benchmark::State& state) {
+    resetEngineState();
+    libraryPalette = enginePalette;
+    plat::memory::reset();
+    // A far-away last event keeps the script alive for the whole run.
+    plat::memory::loadScript("0 move 100 100\n900000000 move 100 100\n");
+    plat::openScreen(340, 280, 35);
+    engine.piles.assign(2, Pile{});
+    for (auto _ : state) mainLoopRound();
+    state.counters["cpu_ms_per_idle_second"] = benchmark::Counter(
+        1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    plat::memory::reset();
+}
+BENCHMARK(BM_IdleRound);
+
+} // namespace

@@ -1,0 +1,85 @@
+// The headless engine as the manager runs it: from a program folder of its own,
+// with a script for its input, ending with the result line.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class EngineProgramTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("tolvern_run_" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "benutzer");
+        fs::copy_file(fs::path(BINARY_DIR) / "headless" / "tolvern_headless", folder / "tolvern_headless");
+        for (const char* shared : {"spiele", "karten", "snd"})
+            fs::create_directory_symlink(fs::path(STAGE_DIR) / shared, folder / shared);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // Runs the engine with a script; returns its standard output, exit code in code.
+    std::string run(const std::string& arguments, const std::string& script, int& code) {
+        std::ofstream(folder / "script") << script;
+        std::string command = "cd /tmp && PLATFORM_SCRIPT='" + (folder / "script").string() + "' '" +
+                              (folder / "tolvern_headless").string() + "' " + arguments + " 2>/dev/null";
+        std::string out;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr) return out;
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        int status = pclose(pipe);
+        code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return out;
+    }
+    fs::path folder;
+};
+
+TEST_F(EngineProgramTest, MissingDescriptionEndsWithItsOutcome) {
+    int code = -1;
+    EXPECT_EQ(run("gibtsnicht -z 1", "", code), " 393216\r\n");
+    EXPECT_EQ(code, 0);
+}
+
+// Esc opens the game menu at the lower right corner; its first row gives up.
+TEST_F(EngineProgramTest, GivingUpThroughTheMenuEndsAsLost) {
+    const std::string script = "0 move 200 200\n"
+                               "300 key ESC\n"
+                               "500 move 320 300\n"
+                               "600 down 1\n"
+                               "650 up 1\n";
+    int code = -1;
+    EXPECT_EQ(run("klondike -r 1 -z 42", script, code), " 131072\r\n");
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(EngineProgramTest, PlayerSettingsColourTheTable) {
+    fs::create_directories(folder / "benutzer" / "anna");
+    std::ofstream(folder / "benutzer" / "anna" / "einstellung")
+        << "40standard\r\n40standard 1\r\n 0\r\n 0\r\n&h008000\r\n";
+    const std::string shot = (folder / "table.bmp").string();
+    const std::string script = "0 move 200 200\n"
+                               "300 screenshot " +
+                               shot +
+                               "\n"
+                               "400 key ESC\n"
+                               "500 move 320 300\n"
+                               "600 down 1\n"
+                               "650 up 1\n";
+    int code = -1;
+    EXPECT_EQ(run("klondike -n anna -r 1 -z 42", script, code), " 131072\r\n");
+    plat::Image table = plat::createImage(410, 420, 0);
+    ASSERT_TRUE(plat::loadBmp(shot, table));
+    EXPECT_EQ(plat::imagePixel(table, 150, 370), 0x008000u); // below the piles, above the status bar
+}
+
+} // namespace
