@@ -32,6 +32,7 @@ std::filesystem::path largestDescription() {
 void loadAndDeal(const std::string& path, double seed) {
     resetEngineState();
     createBuiltInTemplates();
+    engine.ruleSetNumber = 1; // as the manager passes it: no rule-set prompt
     plat::seedRandom(seed);
     XmlFile* file = openXmlFile(path);
     XmlElement root = parseXmlElement("", file);

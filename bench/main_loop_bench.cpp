@@ -1,6 +1,7 @@
 // Cost of one idle round of the engine's main loop: a mouse read, a key read and
 // the 1 ms pause, on the memory backend (the pause itself is virtual, so this is
-// the CPU the round spends). A second of idling is about 1000 such rounds.
+// the CPU the round spends). A second of idling is at most 1000 such rounds, so
+// the CPU time per idle second is about 1000 times the time of one round.
 #include <benchmark/benchmark.h>
 
 #include "engine_state.h"
@@ -20,8 +21,6 @@ void BM_IdleRound(benchmark::State& state) {
     plat::openScreen(340, 280, 35);
     engine.piles.assign(2, Pile{});
     for (auto _ : state) mainLoopRound();
-    state.counters["cpu_ms_per_idle_second"] = benchmark::Counter(
-        1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     plat::memory::reset();
 }
 BENCHMARK(BM_IdleRound);

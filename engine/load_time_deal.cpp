@@ -61,7 +61,8 @@ void dealCards(XmlElement& element, Pile& target) {
         if (from == nullptr) continue;
         if (target.count >= maxPileCards) return; // the pile is full; the card stays where it is
         for (int k = from->count - 1; k >= 0; --k) {
-            if (!cardMatches(from->cards[k], content) || !conditionHolds(condition, target, allowedSpec)) continue;
+            if (!cardMatches(from->cards[k], content) || !conditionHolds(condition, target, allowedSpec))
+                continue;
             Card card = from->cards[k];
             card.state = faceDownDeal ? faceDown : 0;
             int slot = target.count;

@@ -17,10 +17,16 @@ namespace {
 
 int nestingDepth = 0;
 
-std::string suitName(int32_t suit) { return suit >= 0 && suit <= 4 ? suitNames[suit] : ""; }
-std::string valueName(int32_t value) { return value >= 0 && value <= 14 ? valueNames[value] : ""; }
+std::string suitName(int32_t suit) {
+    return suit >= 0 && suit <= 4 ? suitNames[suit] : "";
+}
+std::string valueName(int32_t value) {
+    return value >= 0 && value <= 14 ? valueNames[value] : "";
+}
 
-int32_t positiveModulo(int32_t a, int32_t m) { return ((a % m) + m) % m; }
+int32_t positiveModulo(int32_t a, int32_t m) {
+    return ((a % m) + m) % m;
+}
 
 // ---- rule sets ----
 
@@ -112,7 +118,9 @@ void appendPoolCard(int32_t suit, int32_t value, int16_t flags) {
     engine.deckPool[engine.deckPoolCount++] = card;
 }
 
-int32_t drawBelow(int32_t range) { return static_cast<int32_t>(std::floor(plat::randomDraw() * range)); }
+int32_t drawBelow(int32_t range) {
+    return static_cast<int32_t>(std::floor(plat::randomDraw() * range));
+}
 
 void loadDecks(const std::string& content) {
     int32_t t = num(content);
@@ -165,7 +173,9 @@ CardWords splitCardWords(const std::string& content, size_t valueWordLimit) {
     return words;
 }
 
-int32_t lowestDeckValue() { return (engine.deckType & 0xFF) == 32 ? 7 : 2; }
+int32_t lowestDeckValue() {
+    return (engine.deckType & 0xFF) == 32 ? 7 : 2;
+}
 
 void addCards(XmlElement& element) {
     if (engine.deckPoolCount >= deckPoolSize) return;
@@ -183,8 +193,10 @@ void addCards(XmlElement& element) {
         if (words.suit == 5) {
             if (engine.deckPoolCount < 205)
                 for (int32_t suit = 1; suit <= 4; ++suit) appendPoolCard(suit, words.value, back);
-        } else if (engine.deckPoolCount < 196 || ((engine.deckType & 0xFF) == 32 && engine.deckPoolCount < 201)) {
-            for (int32_t value = lowestDeckValue(); value <= 14; ++value) appendPoolCard(words.suit, value, back);
+        } else if (engine.deckPoolCount < 196 ||
+                   ((engine.deckType & 0xFF) == 32 && engine.deckPoolCount < 201)) {
+            for (int32_t value = lowestDeckValue(); value <= 14; ++value)
+                appendPoolCard(words.suit, value, back);
         }
     }
 }
@@ -270,7 +282,9 @@ void loadElement(XmlElement& element, const std::string& context) {
 
 } // namespace
 
-bool ruleApplies(XmlElement& element) { return getXmlAttribute(element, "id") == engine.chosenRuleId; }
+bool ruleApplies(XmlElement& element) {
+    return getXmlAttribute(element, "id") == engine.chosenRuleId;
+}
 
 bool levelApplies(XmlElement& element) {
     std::string from = getXmlAttribute(element, "ab");
@@ -326,7 +340,8 @@ void loadDescription(const std::string& text, const std::string& context) {
     while (!remaining.empty()) {
         XmlElement element = parseXmlElement(remaining, nullptr);
         if (element.tagName.empty() && element.rest.empty()) break;
-        if (element.rest.size() >= remaining.size()) break; // the reader always consumes; never loop on the spot
+        if (element.rest.size() >= remaining.size())
+            break; // the reader always consumes; never loop on the spot
         element.content = substituteRandomCard(element.content);
         loadElement(element, context);
         remaining = std::move(element.rest);

@@ -13,7 +13,9 @@
 
 namespace {
 
-std::string wrapped(const std::string& id) { return " " + id + " "; }
+std::string wrapped(const std::string& id) {
+    return " " + id + " ";
+}
 
 // A letter is one printable character; anything else leaves the letter as it is.
 void applyLetter(XmlElement& element, Pile& pile) {
@@ -33,7 +35,8 @@ Pile newPile() {
 // The pile that the children of a context act on, or nullptr when there is none.
 Pile* contextPile(const std::string& context) {
     if (context == "feld") {
-        if (engine.pileCount < 1 || engine.pileCount >= static_cast<int32_t>(engine.piles.size())) return nullptr;
+        if (engine.pileCount < 1 || engine.pileCount >= static_cast<int32_t>(engine.piles.size()))
+            return nullptr;
         return &engine.piles[engine.pileCount];
     }
     if (engine.templateCount < 1 || engine.templateCount >= static_cast<int32_t>(engine.pileTemplates.size()))
@@ -69,7 +72,8 @@ int32_t pushLockFlags(XmlElement& element) {
 void appendDisplay(XmlElement& element, Pile& pile) {
     std::string type = getXmlAttribute(element, "typ");
     std::string text = getXmlAttribute(element, "text");
-    std::string value = getXmlAttribute(element, "status") == "inaktiv" ? "X" + element.content : element.content;
+    std::string value =
+        getXmlAttribute(element, "status") == "inaktiv" ? "X" + element.content : element.content;
     std::string keyword = type == "farbe" ? "startfarbe" : type == "wert" ? "startwert" : type;
     if (type.empty() && text.empty()) keyword = "kartenzahl";
     pile.displayList =
@@ -82,8 +86,8 @@ void appendLock(XmlElement& element, Pile& pile, bool pushLock) {
     std::string condition = getXmlAttribute(element, "bedingung");
     RuleList& list = pushLock ? pile.pushLockList : pile.lockList;
     int32_t flags = pushLock ? pushLockFlags(element) : lockFlags(element);
-    list = appendRuleItem(list, pushLock ? kindPushLock : kindLock, wrapped(id), wrapped(element.content), condition,
-                          std::to_string(flags));
+    list = appendRuleItem(list, pushLock ? kindPushLock : kindLock, wrapped(id), wrapped(element.content),
+                          condition, std::to_string(flags));
     if (getXmlAttribute(element, "status") == "inaktiv")
         setPileAttribute(&pile, pushLock ? "schiebsperre" : "sperre", "inaktiv", id);
 }
@@ -106,7 +110,8 @@ void appendScore(XmlElement& element, Pile& pile) {
     } else if (condition == "karte") {
         parameter = substituteRandomCard(getXmlAttribute(element, "karte"));
     }
-    pile.scoreList = appendRuleItem(pile.scoreList, kindScore, selector, element.content, condition, parameter);
+    pile.scoreList =
+        appendRuleItem(pile.scoreList, kindScore, selector, element.content, condition, parameter);
 }
 
 // Returns true when the tag is one of the eight list elements.
@@ -123,15 +128,17 @@ bool appendListItem(XmlElement& element, Pile& pile) {
         pile.stopList = appendRuleItem(pile.stopList, kindStop, wrapped(attribute("id")), element.content,
                                        attribute("bedingung"), attribute("spec"));
     } else if (tag == "quelle") {
-        pile.sourceList = appendRuleItem(pile.sourceList, kindSource, wrapped(attribute("id")),
-                                         wrapped(element.content), attribute("bedingung"), attribute("pruefe"));
+        pile.sourceList =
+            appendRuleItem(pile.sourceList, kindSource, wrapped(attribute("id")), wrapped(element.content),
+                           attribute("bedingung"), attribute("pruefe"));
     } else if (tag == "ziel") {
         std::string side = attribute("sicht") == "verdeckt" ? "v " : "o ";
-        pile.targetList = appendRuleItem(pile.targetList, kindTarget, wrapped(attribute("id")),
-                                         wrapped(element.content), side + attribute("bedingung"), attribute("pruefe"));
+        pile.targetList =
+            appendRuleItem(pile.targetList, kindTarget, wrapped(attribute("id")), wrapped(element.content),
+                           side + attribute("bedingung"), attribute("pruefe"));
     } else if (tag == "beziehung") {
-        pile.relationList =
-            appendRuleItem(pile.relationList, kindRelation, wrapped(attribute("id")), element.content, "", "");
+        pile.relationList = appendRuleItem(pile.relationList, kindRelation, wrapped(attribute("id")),
+                                           element.content, "", "");
     } else if (tag == "punkte") {
         appendScore(element, pile);
     } else {
@@ -218,7 +225,8 @@ void loadPileChild(XmlElement& element, const std::string& context) {
         pile.direction = static_cast<uint8_t>(parseDirection(content));
     } else if (tag == "folgestart") {
         std::string condition = getXmlAttribute(element, "bedingung");
-        if (condition == "belegt" || condition == "voll" || condition == "frei") pile.startReferenceId = content;
+        if (condition == "belegt" || condition == "voll" || condition == "frei")
+            pile.startReferenceId = content;
         setPileAttribute(&pile, "folgestart", content, condition);
     } else if (tag == "folgeende" || tag == "fuellen" || tag == "auto") {
         setPileAttribute(&pile, tag, content, "");

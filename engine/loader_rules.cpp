@@ -8,7 +8,9 @@
 
 namespace {
 
-std::string wrapped(const std::string& id) { return " " + id + " "; }
+std::string wrapped(const std::string& id) {
+    return " " + id + " ";
+}
 
 int32_t actionTriggers(const std::string& type) {
     if (type == "links") return 1;
@@ -28,7 +30,8 @@ int32_t recordTriggers(const std::string& tag, const std::string& type) {
 
 RuleRecord* contextRecord(const std::string& context) {
     if (context == "aktion") {
-        if (engine.actionRuleCount < 1 || engine.actionRuleCount >= static_cast<int32_t>(engine.actionRules.size()))
+        if (engine.actionRuleCount < 1 ||
+            engine.actionRuleCount >= static_cast<int32_t>(engine.actionRules.size()))
             return nullptr;
         return &engine.actionRules[engine.actionRuleCount];
     }
@@ -37,7 +40,9 @@ RuleRecord* contextRecord(const std::string& context) {
     return &engine.phaseRules[engine.phaseRuleCount];
 }
 
-int32_t shiftFlags(const std::string& word) { return word == "auf" ? 0x8000 : word == "ab" ? 0x10000 : 0; }
+int32_t shiftFlags(const std::string& word) {
+    return word == "auf" ? 0x8000 : word == "ab" ? 0x10000 : 0;
+}
 
 int32_t cardConditionCode(const std::string& word) {
     if (word == "leer") return 1;
@@ -64,8 +69,9 @@ void appendCondition(XmlElement& element, RuleRecord& record) {
     } else {
         parameter = std::to_string(flags);
     }
-    record.conditions = appendRuleItem(record.conditions, kindCondition, wrapped(getXmlAttribute(element, "feld")),
-                                       element.content, tag, parameter);
+    record.conditions =
+        appendRuleItem(record.conditions, kindCondition, wrapped(getXmlAttribute(element, "feld")),
+                       element.content, tag, parameter);
 }
 
 int32_t suitComparisonCode(const std::string& word) {
@@ -101,7 +107,8 @@ void appendChange(XmlElement& element, RuleRecord& record) {
     if (tag.find(' ') != std::string::npos) return;
     std::string keyword = tag;
     if (tag == "status") keyword += " " + getXmlAttribute(element, "karte");
-    if (tag == "sperre" || tag == "schiebsperre" || tag == "anzeige") keyword += " " + getXmlAttribute(element, "id");
+    if (tag == "sperre" || tag == "schiebsperre" || tag == "anzeige")
+        keyword += " " + getXmlAttribute(element, "id");
     std::string scope = getXmlAttribute(element, "ziel");
     int32_t parameter = 0x10 + (scope == "id" ? 1 : scope == "komplett" ? 2 : 0);
     if (getXmlAttribute(element, "opt") == "tausch") parameter += 4;
@@ -137,12 +144,18 @@ int32_t dealFlags(XmlElement& element) {
     std::string scope = attribute("ziel");
     flags |= scope == "id" ? 1 : scope == "komplett" ? 2 : 0;
     std::string direction = attribute("richtung");
-    flags |= direction == "rueckwaerts" ? 0x100 : direction == "mischen" ? 0x200 : direction == "zufall" ? 0x400 : 0;
+    flags |= direction == "rueckwaerts" ? 0x100
+             : direction == "mischen"   ? 0x200
+             : direction == "zufall"    ? 0x400
+                                        : 0;
     std::string insert = attribute("einschub");
     flags |= insert == "hinten" ? 0x800 : insert == "zufall" ? 0x1000 : 0;
     flags |= shiftFlags(attribute("umschichten"));
     std::string animation = attribute("animation");
-    flags |= animation == "offen" ? 0x40000 : animation == "verdeckt" ? 0x80000 : animation == "ja" ? 0xC0000 : 0;
+    flags |= animation == "offen"      ? 0x40000
+             : animation == "verdeckt" ? 0x80000
+             : animation == "ja"       ? 0xC0000
+                                       : 0;
     std::string face = attribute("typ");
     flags |= face == "verdeckt" ? 0x100000 : face == "offen" ? 0x200000 : 0;
     return flags | optionFlags(attribute("opt"));

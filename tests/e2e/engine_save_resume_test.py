@@ -46,6 +46,11 @@ def table_size(description):
     return min(max(width, 32), 120), min(max(height, 20), 60), name.group(1) if name else ""
 
 
+def has_start_rules(description):
+    with open(description, "rb") as f:
+        return b"<beginn" in f.read()
+
+
 def expected_unit(columns, rows, desktop_width, desktop_height):
     unit = 10  # the default card set 40standard; the player has no settings file
     fit = min(desktop_width // (columns + 5), desktop_height // (rows + 10))
@@ -104,6 +109,13 @@ class Engine:
         self.xdotool("mousemove", "--window", self.window.id, x, y)
         time.sleep(0.3)
 
+    def point_into_window(self):
+        """The pointer into the window and the keyboard to it: without a window
+        manager nobody else gives the window the focus."""
+        self.move_to(self.test.width // 2, self.test.height // 2)
+        self.xdotool("windowfocus", self.window.id)
+        time.sleep(0.2)
+
     def click_at(self, x, y):
         self.move_to(x, y)
         self.xdotool("mousedown", 1)
@@ -150,8 +162,11 @@ class SaveResumeTest:
         if os.path.exists(data_path):
             os.remove(data_path)
         games = sorted(f for f in os.listdir(os.path.join(self.stage, "spiele")) if f.endswith(".xml"))
+        # Start rules run again on every resume; without them a resumed game
+        # saved at once must give the same file again.
+        games = [f for f in games if not has_start_rules(os.path.join(self.stage, "spiele", f))]
         if not games:
-            fail("no shipped description in the stage")
+            fail("no shipped description without start rules in the stage")
         self.patience = games[0][:-4]
         self.columns, self.rows, self.name = table_size(os.path.join(self.stage, "spiele", games[0]))
         root = self.display.screen().root.get_geometry()
@@ -161,10 +176,12 @@ class SaveResumeTest:
         self.save_file = os.path.join(users, PLAYER, self.patience + ".sav")
 
     def check_save_file(self):
+        """The save file's header and its bytes."""
         if not os.path.exists(self.save_file):
             fail("no save file after saving")
         with open(self.save_file, "rb") as f:
-            head = f.read(80)
+            contents = f.read()
+        head = contents[:80]
         if len(head) < 80:
             fail("save file shorter than its fixed prefix")
         word0, word1, _rule_set, columns, rows = struct.unpack("<iIiii", head[:20])
@@ -173,6 +190,7 @@ class SaveResumeTest:
         leftovers = [f for f in os.listdir(os.path.dirname(self.save_file)) if f != self.patience + ".sav"]
         if leftovers:
             fail("files besides the save file: %r" % leftovers)
+        return contents
 
     def check_window(self, engine):
         if engine.size() != (self.width, self.height):
@@ -206,14 +224,14 @@ class SaveResumeTest:
         self.check_window(first)
         if os.path.exists(self.save_file):
             fail("save file before saving")
-        first.move_to(self.width // 2, self.height // 2)
+        first.point_into_window()
         first.key("Escape")
         time.sleep(0.5)
         first.click_at(*self.menu_row(3))
         line = first.result()
         if line >> 16 != 3:
             fail("menu save gave the result %d" % line)
-        self.check_save_file()
+        saved = self.check_save_file()
 
         # The next start resumes it and deletes the file; the close request and
         # "Speichern" save it again.
@@ -221,21 +239,22 @@ class SaveResumeTest:
         self.check_window(second)
         if os.path.exists(self.save_file):
             fail("save file still there after resuming")
-        second.move_to(self.width // 2, self.height // 2)
+        second.point_into_window()
         second.close_request()
         time.sleep(0.5)
         second.click_at(*self.quit_button(2))
         line = second.result()
         if line >> 16 != 3:
             fail("quit question save gave the result %d" % line)
-        self.check_save_file()
+        if self.check_save_file() != saved:
+            fail("the resumed game (started with another seed) saved differently: not the saved game")
 
         # Resumed once more and ended with "Ende" (Enter): nothing is left to resume.
         third = Engine(self, 33)
         self.check_window(third)
         if os.path.exists(self.save_file):
             fail("save file still there after the second resume")
-        third.move_to(self.width // 2, self.height // 2)
+        third.point_into_window()
         third.close_request()
         time.sleep(0.5)
         third.key("Return")

@@ -82,4 +82,30 @@ TEST_F(EngineProgramTest, PlayerSettingsColourTheTable) {
     EXPECT_EQ(plat::imagePixel(table, 150, 370), 0x008000u); // below the piles, above the status bar
 }
 
+std::string fileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(EngineProgramTest, TheSeedFixesTheDeal) {
+    auto dealtTable = [&](const std::string& seed) {
+        const fs::path shot = folder / ("deal" + seed + ".bmp");
+        const std::string script = "0 move 200 200\n"
+                                   "300 screenshot " +
+                                   shot.string() +
+                                   "\n"
+                                   "400 key ESC\n"
+                                   "500 move 320 300\n"
+                                   "600 down 1\n"
+                                   "650 up 1\n";
+        int code = -1;
+        EXPECT_EQ(run("klondike -r 1 -z " + seed, script, code), " 131072\r\n");
+        return fileBytes(shot);
+    };
+    std::string first = dealtTable("42");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(dealtTable("42"), first);
+    EXPECT_NE(dealtTable("43"), first);
+}
+
 } // namespace

@@ -8,12 +8,14 @@
 #include <iterator>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "engine_state.h"
 #include "files.h"
 #include "game_start.h"
 #include "input.h"
 #include "memory_backend.h"
+#include "random.h"
 #include "save_game.h"
 #include "screen.h"
 #include "screen_button.h"
@@ -378,6 +380,34 @@ TEST_F(GameStartTest, ReferencePilesLettersAndJumpTargets) {
     EXPECT_EQ(engine.phaseRules[1].nextOnFailure, 2);
     EXPECT_EQ(engine.phaseRules[2].nextOnSuccess, 3);
     EXPECT_EQ(engine.phaseRules[2].nextOnFailure, 1);
+}
+
+// The -z seed fixes the deal; right after it the generator is seeded from the
+// clock, so later shuffles differ between runs.
+TEST_F(GameStartTest, SeedFixesTheDealAndTheClockSeedsWhatFollows) {
+    fs::copy_file(fs::path(FIXTURE_DIR) / ".." / ".." / "data" / "spiele" / "klondike.xml",
+                  folder / "spiele" / "klondike.xml");
+    auto dealWithSeed = [&](double seed) {
+        plat::memory::reset();
+        plat::memory::setClockStart(5000.25);
+        resetEngineState();
+        engine.playerName = "anna";
+        engine.unit = 10;
+        engine.ruleSetNumber = 1;
+        plat::seedRandom(seed);
+        start("klondike");
+        std::vector<Card> cards;
+        for (int32_t i = 1; i <= engine.pileCount; ++i)
+            for (int c = 0; c < engine.piles[i].count; ++c) cards.push_back(engine.piles[i].cards[c]);
+        return cards;
+    };
+    std::vector<Card> first = dealWithSeed(7);
+    ASSERT_GE(first.size(), 52u);
+    uint32_t drawAfterStart = plat::randomWord();
+    plat::seedRandom(5001);
+    EXPECT_EQ(drawAfterStart, plat::randomWord());
+    EXPECT_EQ(dealWithSeed(7), first);
+    EXPECT_NE(dealWithSeed(8), first);
 }
 
 class MissingDescriptionTest : public GameStartTest {

@@ -90,24 +90,25 @@ TEST_P(DealTable, ConditionsAndCounts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Elements, DealTable,
-    ::testing::Values(DealCase{"<lege anz=\"5\" quelle=\"src\" bedingung=\"leer\">frei</lege>", {"Karo A"}, true},
-                      DealCase{"<lege quelle=\"src\" bedingung=\"leer\">frei</lege>", {"Herz 2"}, false},
-                      DealCase{"<lege quelle=\"src\" bedingung=\"belegt\">frei</lege>", {}, true},
-                      DealCase{"<lege anz=\"2\" quelle=\"src\" bedingung=\"belegt\">frei</lege>",
-                               {"Herz 2", "Karo A", "Herz 5"},
-                               false},
-                      DealCase{"<lege anz=\"0\" quelle=\"src\">frei</lege>", {}, true},
-                      DealCase{"<lege anz=\"-2\" quelle=\"src\">frei</lege>", {}, true},
-                      DealCase{"<lege anz=\"\" quelle=\"src\">frei</lege>", {"Karo A"}, true},
-                      DealCase{"<lege quelle=\"fehlt\">frei</lege>", {}, true},
-                      DealCase{"<lege quelle=\" src \">frei</lege>", {}, true},
-                      DealCase{"<lege quelle=\"src\">Kreuz</lege>", {}, true},
-                      DealCase{"<lege quelle=\"src\"></lege>", {}, true},
-                      DealCase{"<lege anz=\"9\" quelle=\"src\" bedingung=\"sonst\">frei</lege>",
-                               {"Karo A", "Herz 5", "Pik 7"},
-                               true},
-                      DealCase{"<lege quelle=\"src\" bedingung=\"erlaubt\">frei</lege>", {"Karo A"}, true},
-                      DealCase{"<lege quelle=\"src\" bedingung=\"erlaubt\">Pik</lege>", {}, true}));
+    ::testing::Values(
+        DealCase{"<lege anz=\"5\" quelle=\"src\" bedingung=\"leer\">frei</lege>", {"Karo A"}, true},
+        DealCase{"<lege quelle=\"src\" bedingung=\"leer\">frei</lege>", {"Herz 2"}, false},
+        DealCase{"<lege quelle=\"src\" bedingung=\"belegt\">frei</lege>", {}, true},
+        DealCase{"<lege anz=\"2\" quelle=\"src\" bedingung=\"belegt\">frei</lege>",
+                 {"Herz 2", "Karo A", "Herz 5"},
+                 false},
+        DealCase{"<lege anz=\"0\" quelle=\"src\">frei</lege>", {}, true},
+        DealCase{"<lege anz=\"-2\" quelle=\"src\">frei</lege>", {}, true},
+        DealCase{"<lege anz=\"\" quelle=\"src\">frei</lege>", {"Karo A"}, true},
+        DealCase{"<lege quelle=\"fehlt\">frei</lege>", {}, true},
+        DealCase{"<lege quelle=\" src \">frei</lege>", {}, true},
+        DealCase{"<lege quelle=\"src\">Kreuz</lege>", {}, true},
+        DealCase{"<lege quelle=\"src\"></lege>", {}, true},
+        DealCase{"<lege anz=\"9\" quelle=\"src\" bedingung=\"sonst\">frei</lege>",
+                 {"Karo A", "Herz 5", "Pik 7"},
+                 true},
+        DealCase{"<lege quelle=\"src\" bedingung=\"erlaubt\">frei</lege>", {"Karo A"}, true},
+        DealCase{"<lege quelle=\"src\" bedingung=\"erlaubt\">Pik</lege>", {}, true}));
 
 // "erlaubt" compares the spec, completed with the start card, not the card taken.
 TEST_F(LoadTimeDeal, AllowedComparesTheCompletedSpecWithTheStartCard) {
@@ -164,18 +165,29 @@ TEST_P(SortTable, Sortiere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Elements, SortTable,
-    ::testing::Values(
-        SortCase{"<sortiere richtung=\"vorn\">A</sortiere>", {karoA, pik5, kreuzA, pik7}, {"Pik 5", "Pik 7", "Kreuz A", "Karo A"}},
-        SortCase{"<sortiere richtung=\"hinten\">A</sortiere>", {pik5, karoA, pik7, kreuzA}, {"Kreuz A", "Karo A", "Pik 5", "Pik 7"}},
-        SortCase{"<sortiere richtung=\"hinten\">Pik</sortiere>", {herz2, pik5, karoA, pik7}, {"Pik 7", "Pik 5", "Herz 2", "Karo A"}},
-        SortCase{"<sortiere richtung=\"sonst\">Pik 7</sortiere>", {herz2, pik5, pik7}, {"Pik 7", "Herz 2", "Pik 5"}},
-        SortCase{"<sortiere richtung=\"vorn\">frei</sortiere>", {herz2, pik5, pik7}, {"Pik 5", "Herz 2", "Pik 7"}},
-        SortCase{"<sortiere richtung=\"umdrehen\"></sortiere>", {herz2, pik5, pik7, karoA, kreuzA},
-                 {"Kreuz A", "Karo A", "Pik 7", "Pik 5", "Herz 2"}},
-        SortCase{"<sortiere richtung=\"umdrehen\"></sortiere>", {herz2}, {"Herz 2"}},
-        SortCase{"<sortiere richtung=\"umdrehen\"></sortiere>", {herz2, pik5, pik7, karoA},
-                 {"Karo A", "Pik 7", "Pik 5", "Herz 2"}},
-        SortCase{"<sortiere richtung=\"vorn\">Karo</sortiere>", {}, {}}));
+    ::testing::Values(SortCase{"<sortiere richtung=\"vorn\">A</sortiere>",
+                               {karoA, pik5, kreuzA, pik7},
+                               {"Pik 5", "Pik 7", "Kreuz A", "Karo A"}},
+                      SortCase{"<sortiere richtung=\"hinten\">A</sortiere>",
+                               {pik5, karoA, pik7, kreuzA},
+                               {"Kreuz A", "Karo A", "Pik 5", "Pik 7"}},
+                      SortCase{"<sortiere richtung=\"hinten\">Pik</sortiere>",
+                               {herz2, pik5, karoA, pik7},
+                               {"Pik 7", "Pik 5", "Herz 2", "Karo A"}},
+                      SortCase{"<sortiere richtung=\"sonst\">Pik 7</sortiere>",
+                               {herz2, pik5, pik7},
+                               {"Pik 7", "Herz 2", "Pik 5"}},
+                      SortCase{"<sortiere richtung=\"vorn\">frei</sortiere>",
+                               {herz2, pik5, pik7},
+                               {"Pik 5", "Herz 2", "Pik 7"}},
+                      SortCase{"<sortiere richtung=\"umdrehen\"></sortiere>",
+                               {herz2, pik5, pik7, karoA, kreuzA},
+                               {"Kreuz A", "Karo A", "Pik 7", "Pik 5", "Herz 2"}},
+                      SortCase{"<sortiere richtung=\"umdrehen\"></sortiere>", {herz2}, {"Herz 2"}},
+                      SortCase{"<sortiere richtung=\"umdrehen\"></sortiere>",
+                               {herz2, pik5, pik7, karoA},
+                               {"Karo A", "Pik 7", "Pik 5", "Herz 2"}},
+                      SortCase{"<sortiere richtung=\"vorn\">Karo</sortiere>", {}, {}}));
 
 TEST_F(LoadTimeDeal, SortingKeepsFacesAndDealtBits) {
     Card down = pik7;
@@ -198,8 +210,9 @@ std::vector<Card> fullSuit(int suit) {
 
 // The random orders: each keeps the cards, and the same seed repeats the order.
 TEST_F(LoadTimeDeal, RandomOrdersAreReproducibleBySeed) {
-    for (const char* element : {"<sortiere richtung=\"mischen\"></sortiere>", "<sortiere richtung=\"zufall\">frei</sortiere>",
-                                "<sortiere richtung=\"aussen\">Herz</sortiere>", "<sortiere richtung=\"innen\">frei</sortiere>"}) {
+    for (const char* element :
+         {"<sortiere richtung=\"mischen\"></sortiere>", "<sortiere richtung=\"zufall\">frei</sortiere>",
+          "<sortiere richtung=\"aussen\">Herz</sortiere>", "<sortiere richtung=\"innen\">frei</sortiere>"}) {
         auto shuffled = [&](double seed) {
             plat::seedRandom(seed);
             fill(target(), fullSuit(1));

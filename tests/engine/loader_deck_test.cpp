@@ -47,15 +47,14 @@ TEST_P(DeckTable, DecksFillThePool) {
     EXPECT_LE(engine.randomSuit, 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Contents, DeckTable,
-                         ::testing::Values(DeckCase{"52", 256 + 52, 52, 0}, DeckCase{"104", 2 * 256 + 52, 104, 52},
-                                           DeckCase{"96", 3 * 256 + 32, 96, 0}, DeckCase{"32", 256 + 32, 32, 0},
-                                           DeckCase{"128", 4 * 256 + 32, 128, 64},
-                                           DeckCase{"208", 4 * 256 + 52, 208, 104}, DeckCase{"0", 52, 0, 0},
-                                           DeckCase{"", 52, 0, 0}, DeckCase{"160", 160, 0, 0},
-                                           DeckCase{"52x9", 4 * 256 + 52, 208, 104},
-                                           DeckCase{"52x3", 3 * 256 + 52, 156, 0},
-                                           DeckCase{"104x2", 2 * 256 + 104, 0, 0}, DeckCase{"50", 50, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Contents, DeckTable,
+    ::testing::Values(DeckCase{"52", 256 + 52, 52, 0}, DeckCase{"104", 2 * 256 + 52, 104, 52},
+                      DeckCase{"96", 3 * 256 + 32, 96, 0}, DeckCase{"32", 256 + 32, 32, 0},
+                      DeckCase{"128", 4 * 256 + 32, 128, 64}, DeckCase{"208", 4 * 256 + 52, 208, 104},
+                      DeckCase{"0", 52, 0, 0}, DeckCase{"", 52, 0, 0}, DeckCase{"160", 160, 0, 0},
+                      DeckCase{"52x9", 4 * 256 + 52, 208, 104}, DeckCase{"52x3", 3 * 256 + 52, 156, 0},
+                      DeckCase{"104x2", 2 * 256 + 104, 0, 0}, DeckCase{"50", 50, 0, 0}));
 
 TEST_F(LoaderDeck, DeckOrderIsValueMajorAndTheSecondDeckShowsBackTwo) {
     loadDescription("<karten>104</karten>", "");
@@ -94,7 +93,8 @@ TEST_F(LoaderDeck, TheEmptyDeckStillDrawsARandomValue) {
 }
 
 TEST_F(LoaderDeck, ThePoolNeverGrowsBeyond208) {
-    loadDescription("<add typ=\"einzel\">Herz 5</add><add>Joker</add><karten>208</karten><karten>52</karten>", "");
+    loadDescription("<add typ=\"einzel\">Herz 5</add><add>Joker</add><karten>208</karten><karten>52</karten>",
+                    "");
     EXPECT_EQ(engine.deckPoolCount, 208);
     EXPECT_EQ(cardName(engine.deckPool[0]), "Herz 5");
     EXPECT_EQ(cardName(engine.deckPool[1]), "Joker");
@@ -117,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AddCase{"<add typ=\"familie\">10</add>", {"Herz 10", "Kreuz 10", "Karo 10", "Pik 10"}},
         AddCase{"<add typ=\"familie\">Herz 10</add>",
-                {"Herz 2", "Herz 3", "Herz 4", "Herz 5", "Herz 6", "Herz 7", "Herz 8", "Herz 9", "Herz 10", "Herz B",
-                 "Herz D", "Herz K", "Herz A"}},
+                {"Herz 2", "Herz 3", "Herz 4", "Herz 5", "Herz 6", "Herz 7", "Herz 8", "Herz 9", "Herz 10",
+                 "Herz B", "Herz D", "Herz K", "Herz A"}},
         AddCase{"<add typ=\"einzel\">Herz</add>", {}}, AddCase{"<add>Herz 5</add>", {}},
         AddCase{"<add typ=\"einzel\">D</add>", {}}, AddCase{"<add typ=\"einzel\">Herz 11</add>", {}},
         AddCase{"<add typ=\"einzel\" rueckseite=\"2\">Pik D</add>", {"Pik D /2"}},
@@ -215,17 +215,18 @@ TEST_P(PlaceholderTable, Replaces) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, PlaceholderTable,
-    ::testing::Values(PlaceholderCase{1, 13, "zufallswert+1", "A"}, PlaceholderCase{1, 2, "zufallswert-1", "A"},
-                      PlaceholderCase{1, 14, "zufallswert+0", "A"}, PlaceholderCase{1, 14, "zufallswert+1", "2"},
-                      PlaceholderCase{1, 10, "zufallswert-9", "A"}, PlaceholderCase{1, 5, "zufallswert", "5"},
-                      PlaceholderCase{1, 5, "zufallswert zufallswert", "5 zufallswert"},
-                      PlaceholderCase{3, 5, "zufallsfarbe zufallswert", "Karo 5"},
-                      PlaceholderCase{3, 5, "zufallsfarbe zufallsfarbe", "Karo zufallsfarbe"},
-                      PlaceholderCase{4, 12, "x zufallsfarbe zufallswert+2 y", "x Pik A y"},
-                      PlaceholderCase{0, 0, "zufallsfarbe zufallswert", " "},
-                      // Chosen: no random value yet counts to nothing; a sign without a digit is text.
-                      PlaceholderCase{0, 0, "zufallswert+1", ""}, PlaceholderCase{1, 7, "zufallswert+x", "7+x"},
-                      PlaceholderCase{1, 7, "zufallswert-", "7-"}, PlaceholderCase{1, 7, "plain", "plain"}));
+    ::testing::Values(
+        PlaceholderCase{1, 13, "zufallswert+1", "A"}, PlaceholderCase{1, 2, "zufallswert-1", "A"},
+        PlaceholderCase{1, 14, "zufallswert+0", "A"}, PlaceholderCase{1, 14, "zufallswert+1", "2"},
+        PlaceholderCase{1, 10, "zufallswert-9", "A"}, PlaceholderCase{1, 5, "zufallswert", "5"},
+        PlaceholderCase{1, 5, "zufallswert zufallswert", "5 zufallswert"},
+        PlaceholderCase{3, 5, "zufallsfarbe zufallswert", "Karo 5"},
+        PlaceholderCase{3, 5, "zufallsfarbe zufallsfarbe", "Karo zufallsfarbe"},
+        PlaceholderCase{4, 12, "x zufallsfarbe zufallswert+2 y", "x Pik A y"},
+        PlaceholderCase{0, 0, "zufallsfarbe zufallswert", " "},
+        // Chosen: no random value yet counts to nothing; a sign without a digit is text.
+        PlaceholderCase{0, 0, "zufallswert+1", ""}, PlaceholderCase{1, 7, "zufallswert+x", "7+x"},
+        PlaceholderCase{1, 7, "zufallswert-", "7-"}, PlaceholderCase{1, 7, "plain", "plain"}));
 
 TEST_F(LoaderDeck, PlaceholdersReplaceContentsButNotAttributes) {
     loadDescription("<karten>52</karten><anleitung>zufallsfarbe zufallswert</anleitung>"
@@ -261,12 +262,12 @@ TEST_P(MarkTable, SetsMarkingColours) {
     EXPECT_EQ(engine.correctMarkColour, GetParam().correct);
 }
 
-INSTANTIATE_TEST_SUITE_P(Elements, MarkTable,
-                         ::testing::Values(MarkCase{"<markiere>stopp</markiere>", 0xCC0000, 0xFFFFFF},
-                                           MarkCase{"<markiere farbe=\"123456\">stopp</markiere>", 0x123456, 0xFFFFFF},
-                                           MarkCase{"<markiere>korrekt</markiere>", 0xCC0000, 0x8800},
-                                           MarkCase{"<markiere farbe=\"00aaff\">korrekt</markiere>", 0xCC0000, 0xAAFF},
-                                           MarkCase{"<markiere farbe=\"123456\">Stopp</markiere>", 0xCC0000,
-                                                    0xFFFFFF}));
+INSTANTIATE_TEST_SUITE_P(
+    Elements, MarkTable,
+    ::testing::Values(MarkCase{"<markiere>stopp</markiere>", 0xCC0000, 0xFFFFFF},
+                      MarkCase{"<markiere farbe=\"123456\">stopp</markiere>", 0x123456, 0xFFFFFF},
+                      MarkCase{"<markiere>korrekt</markiere>", 0xCC0000, 0x8800},
+                      MarkCase{"<markiere farbe=\"00aaff\">korrekt</markiere>", 0xCC0000, 0xAAFF},
+                      MarkCase{"<markiere farbe=\"123456\">Stopp</markiere>", 0xCC0000, 0xFFFFFF}));
 
 } // namespace

@@ -40,8 +40,8 @@ TEST_F(LoaderPiles, EveryPileChildSetsItsField) {
     EXPECT_EQ(p.tightFrom, 8);
     EXPECT_EQ(p.outlineSlots, 6); // komplett: 12 < 2 * 8 - 2, so eng - 2
     EXPECT_EQ(p.redeals, -1);
-    EXPECT_EQ(p.flags, flagStartSuitValue | flagShowFaceDown | flagCrosswise | flagRedealJump | flagShuffleOnRedeal |
-                           flagAutoTarget | flagLocked);
+    EXPECT_EQ(p.flags, flagStartSuitValue | flagShowFaceDown | flagCrosswise | flagRedealJump |
+                           flagShuffleOnRedeal | flagAutoTarget | flagLocked);
     EXPECT_EQ(p.autoRule, "Herz");
     EXPECT_EQ(p.variable, 0);
     EXPECT_EQ(p.visible, 3);
@@ -91,7 +91,8 @@ TEST_P(OutlineTable, Rand) {
 
 INSTANTIATE_TEST_SUITE_P(Contents, OutlineTable,
                          ::testing::Values(OutlineCase{"<rand>3</rand>", 2}, OutlineCase{"<rand>1</rand>", 0},
-                                           OutlineCase{"<rand>nein</rand>", -1}, OutlineCase{"<rand>0</rand>", 0},
+                                           OutlineCase{"<rand>nein</rand>", -1},
+                                           OutlineCase{"<rand>0</rand>", 0},
                                            OutlineCase{"<rand>3</rand><rand>x</rand>", 2},
                                            OutlineCase{"<rand>komplett</rand><max>13</max><eng>5</eng>", 12},
                                            OutlineCase{"<rand>komplett</rand><max>5</max><eng>5</eng>", 3},
@@ -107,7 +108,8 @@ struct PlaceCase {
 class PlaceTable : public LoaderPiles, public ::testing::WithParamInterface<PlaceCase> {};
 
 TEST_P(PlaceTable, PositionsAreHeldOnTheTable) {
-    loadDescription(std::string("<feld ") + GetParam().attributes + ">" + GetParam().children + "</feld>", "");
+    loadDescription(std::string("<feld ") + GetParam().attributes + ">" + GetParam().children + "</feld>",
+                    "");
     EXPECT_EQ(engine.piles[1].gridX, GetParam().x);
     EXPECT_EQ(engine.piles[1].gridY, GetParam().y);
 }
@@ -131,9 +133,10 @@ TEST_F(LoaderPiles, NumbersAndFreeWords) {
 }
 
 TEST_F(LoaderPiles, Letters) {
-    loadDescription("<feld kuerzel=\"Q\"></feld><feld kuerzel=\"QQ\"></feld><feld kuerzel=\" \"></feld>"
-                    "<feld kuerzel=\"~\"></feld><feld typ=\"keller\"></feld><feld typ=\"keller\" kuerzel=\"z\"></feld>",
-                    "");
+    loadDescription(
+        "<feld kuerzel=\"Q\"></feld><feld kuerzel=\"QQ\"></feld><feld kuerzel=\" \"></feld>"
+        "<feld kuerzel=\"~\"></feld><feld typ=\"keller\"></feld><feld typ=\"keller\" kuerzel=\"z\"></feld>",
+        "");
     EXPECT_EQ(engine.piles[1].letter, 'Q');
     EXPECT_EQ(engine.piles[2].letter, 0);
     EXPECT_EQ(engine.piles[3].letter, 0);
@@ -187,14 +190,16 @@ TEST_F(LoaderPiles, TemplatesAndInheritance) {
 
 // The stored nodes run on the new pile before its own children.
 TEST_F(LoaderPiles, TemplateNodesRunBeforeThePilesOwnChildren) {
-    loadDescription("<add typ=\"einzel\">Herz 2</add><add typ=\"einzel\">Herz 3</add><add typ=\"einzel\">Herz 4</add>"
-                    "<feld typ=\"stock\" id=\"st\"></feld>",
-                    "");
+    loadDescription(
+        "<add typ=\"einzel\">Herz 2</add><add typ=\"einzel\">Herz 3</add><add typ=\"einzel\">Herz 4</add>"
+        "<feld typ=\"stock\" id=\"st\"></feld>",
+        "");
     std::vector<std::string> stock = pileCards(engine.piles[1]);
     ASSERT_EQ(stock.size(), 3u);
-    loadDescription("<vorlage id=\"v\"><lege anz=\"2\" quelle=\"st\">frei</lege><sortiere richtung=\"umdrehen\">"
-                    "</sortiere></vorlage><feld typ=\"v\" id=\"a\"><lege quelle=\"st\">frei</lege></feld>",
-                    "");
+    loadDescription(
+        "<vorlage id=\"v\"><lege anz=\"2\" quelle=\"st\">frei</lege><sortiere richtung=\"umdrehen\">"
+        "</sortiere></vorlage><feld typ=\"v\" id=\"a\"><lege quelle=\"st\">frei</lege></feld>",
+        "");
     EXPECT_EQ(pileCards(engine.piles[2]), (std::vector<std::string>{stock[1], stock[2], stock[0]}));
     EXPECT_EQ(engine.piles[1].count, 0);
 }
@@ -221,9 +226,10 @@ TEST_F(LoaderPiles, PilesShareTheTemplatesItemsButNotTheirOwn) {
 }
 
 TEST_F(LoaderPiles, TheStockDealsThePoolFaceUp) {
-    loadDescription("<karten>52</karten><feld typ=\"stock\" id=\"s\"></feld><feld typ=\"stock\" id=\"t\"></feld>"
-                    "<add typ=\"einzel\">Pik 3</add><feld typ=\"stock\" id=\"u\"></feld>",
-                    "");
+    loadDescription(
+        "<karten>52</karten><feld typ=\"stock\" id=\"s\"></feld><feld typ=\"stock\" id=\"t\"></feld>"
+        "<add typ=\"einzel\">Pik 3</add><feld typ=\"stock\" id=\"u\"></feld>",
+        "");
     const Pile& stock = engine.piles[1];
     EXPECT_EQ(stock.count, 52);
     EXPECT_EQ(stock.letter, 'S');
@@ -271,13 +277,14 @@ TEST_P(DisplayTable, Anzeige) {
 
 INSTANTIATE_TEST_SUITE_P(
     Elements, DisplayTable,
-    ::testing::Values(DisplayCase{"<anzeige>unten</anzeige>", {kindDisplay, "", "unten", "kartenzahl", ""}},
-                      DisplayCase{"<anzeige text=\"Punkte\">oben</anzeige>", {kindDisplay, "", "oben", "", "Punkte"}},
-                      DisplayCase{"<anzeige id=\"d\" typ=\"farbe\" status=\"inaktiv\">links</anzeige>",
-                                  {kindDisplay, "d", "Xlinks", "startfarbe", ""}},
-                      DisplayCase{"<anzeige typ=\"wert\" text=\"W: \">rechts</anzeige>",
-                                  {kindDisplay, "", "rechts", "startwert", "W: "}},
-                      DisplayCase{"<anzeige typ=\"var\">unten</anzeige>", {kindDisplay, "", "unten", "var", ""}}));
+    ::testing::Values(
+        DisplayCase{"<anzeige>unten</anzeige>", {kindDisplay, "", "unten", "kartenzahl", ""}},
+        DisplayCase{"<anzeige text=\"Punkte\">oben</anzeige>", {kindDisplay, "", "oben", "", "Punkte"}},
+        DisplayCase{"<anzeige id=\"d\" typ=\"farbe\" status=\"inaktiv\">links</anzeige>",
+                    {kindDisplay, "d", "Xlinks", "startfarbe", ""}},
+        DisplayCase{"<anzeige typ=\"wert\" text=\"W: \">rechts</anzeige>",
+                    {kindDisplay, "", "rechts", "startwert", "W: "}},
+        DisplayCase{"<anzeige typ=\"var\">unten</anzeige>", {kindDisplay, "", "unten", "var", ""}}));
 
 struct LockCase {
     const char* attributes;
@@ -308,8 +315,8 @@ INSTANTIATE_TEST_SUITE_P(Attributes, LockTable,
 class PushLockTable : public LoaderPiles, public ::testing::WithParamInterface<LockCase> {};
 
 TEST_P(PushLockTable, SchiebsperreFlags) {
-    std::vector<RuleItem> items =
-        itemsOf(std::string("<schiebsperre ") + GetParam().attributes + ">a</schiebsperre>", &Pile::pushLockList);
+    std::vector<RuleItem> items = itemsOf(
+        std::string("<schiebsperre ") + GetParam().attributes + ">a</schiebsperre>", &Pile::pushLockList);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].kind, kindPushLock);
     EXPECT_EQ(items[0].value, " a ");
@@ -318,7 +325,8 @@ TEST_P(PushLockTable, SchiebsperreFlags) {
 
 INSTANTIATE_TEST_SUITE_P(Attributes, PushLockTable,
                          ::testing::Values(LockCase{"", "0"}, LockCase{"bedingung=\"leer\"", "1"},
-                                           LockCase{"bedingung=\"belegt\"", "2"}, LockCase{"bedingung=\"stopp\"", "5"},
+                                           LockCase{"bedingung=\"belegt\"", "2"},
+                                           LockCase{"bedingung=\"stopp\"", "5"},
                                            LockCase{"bedingung=\"keinstopp\" aktiv=\"nein\"", "38"},
                                            LockCase{"bedingung=\"voll\"", "0"},
                                            LockCase{"id=\"y\" bedingung=\"leer\" status=\"inaktiv\"", "33"}));
@@ -365,19 +373,25 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"<ziel sicht=\"offen\" bedingung=\"erlaubt\">c</ziel>",
                  &Pile::targetList,
                  {kindTarget, "  ", " c ", "o erlaubt", ""}},
-        ItemCase{"<beziehung id=\"x\">a b</beziehung>", &Pile::relationList, {kindRelation, " x ", "a b", "", ""}},
-        ItemCase{"<punkte bedingung=\"kartenzahl\">1</punkte>", &Pile::scoreList, {kindScore, "0", "1", "kartenzahl", ""}},
+        ItemCase{
+            "<beziehung id=\"x\">a b</beziehung>", &Pile::relationList, {kindRelation, " x ", "a b", "", ""}},
+        ItemCase{"<punkte bedingung=\"kartenzahl\">1</punkte>",
+                 &Pile::scoreList,
+                 {kindScore, "0", "1", "kartenzahl", ""}},
         ItemCase{"<punkte>0.5</punkte>", &Pile::scoreList, {kindScore, "0", "0.5", "", ""}},
         ItemCase{"<punkte bedingung=\"karte\" karte=\"Herz A\">5</punkte>",
                  &Pile::scoreList,
                  {kindScore, "0", "5", "karte", "Herz A"}},
-        ItemCase{"<punkte bedingung=\"folge\" start=\"Herz 2\" folgefarbe=\"gleich\" folgewert=\"auf\">1</punkte>",
-                 &Pile::scoreList,
-                 {kindScore, "1", "1", "folge", "gleich auf"}},
+        ItemCase{
+            "<punkte bedingung=\"folge\" start=\"Herz 2\" folgefarbe=\"gleich\" folgewert=\"auf\">1</punkte>",
+            &Pile::scoreList,
+            {kindScore, "1", "1", "folge", "gleich auf"}},
         ItemCase{"<punkte bedingung=\"startfolge\" start=\"Pik A\">2</punkte>",
                  &Pile::scoreList,
                  {kindScore, "55", "2", "startfolge", " "}},
-        ItemCase{"<punkte bedingung=\"folge\">1</punkte>", &Pile::scoreList, {kindScore, "-15", "1", "folge", " "}},
+        ItemCase{"<punkte bedingung=\"folge\">1</punkte>",
+                 &Pile::scoreList,
+                 {kindScore, "-15", "1", "folge", " "}},
         ItemCase{"<folgestart>frei</folgestart><punkte bedingung=\"folge\">1</punkte>",
                  &Pile::scoreList,
                  {kindScore, "-15", "1", "folge", " "}},
@@ -391,14 +405,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LoaderPiles, AScoreCardSpecTakesTheRandomCard) {
     loadDescription("<karten>52</karten>", "");
     std::string expected = std::string(suitNames[engine.randomSuit]) + " " + valueNames[engine.randomValue];
-    std::vector<RuleItem> items =
-        itemsOf("<punkte bedingung=\"karte\" karte=\"zufallsfarbe zufallswert\">1</punkte>", &Pile::scoreList);
+    std::vector<RuleItem> items = itemsOf(
+        "<punkte bedingung=\"karte\" karte=\"zufallsfarbe zufallswert\">1</punkte>", &Pile::scoreList);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].parameter, expected);
 }
 
 TEST_F(LoaderPiles, ListItemsKeepDocumentOrderPerList) {
-    loadDescription("<feld><ziel>a</ziel><quelle>b</quelle><ziel>c</ziel><punkte>1</punkte><ziel>d</ziel></feld>", "");
+    loadDescription(
+        "<feld><ziel>a</ziel><quelle>b</quelle><ziel>c</ziel><punkte>1</punkte><ziel>d</ziel></feld>", "");
     std::vector<RuleItem> targets = listItems(engine.piles[1].targetList);
     ASSERT_EQ(targets.size(), 3u);
     EXPECT_EQ(targets[0].value, " a ");
@@ -421,7 +436,8 @@ TEST_F(LoaderPiles, ATemplateStoresAtMostOneThousandNodes) {
 }
 
 TEST_F(LoaderPiles, TemplateNodesKeepThePlaceholdersOfTheirMoment) {
-    loadDescription("<karten>52</karten><vorlage id=\"v\"><lege quelle=\"s\">zufallsfarbe</lege></vorlage>", "");
+    loadDescription("<karten>52</karten><vorlage id=\"v\"><lege quelle=\"s\">zufallsfarbe</lege></vorlage>",
+                    "");
     ASSERT_EQ(engine.pileTemplates[8].nodeCount, 1);
     EXPECT_EQ(engine.pileTemplates[8].nodes[0].content, suitNames[engine.randomSuit]);
     EXPECT_EQ(engine.pileTemplates[8].nodes[0].attributes, " quelle=\"s\"");

@@ -15,7 +15,8 @@ class LoaderRuleSets : public ::testing::Test {
 
 std::string ruleSets(int n) {
     std::string text = "<regelwerk>";
-    for (int i = 1; i <= n; ++i) text += "<regel id=\"r" + std::to_string(i) + "\">Regel " + std::to_string(i) + "</regel>";
+    for (int i = 1; i <= n; ++i)
+        text += "<regel id=\"r" + std::to_string(i) + "\">Regel " + std::to_string(i) + "</regel>";
     return text + "</regelwerk>";
 }
 
@@ -39,7 +40,8 @@ TEST_F(LoaderRuleSets, NoRuleSetKeepsTheChoice) {
 
 TEST_F(LoaderRuleSets, ChildrenOtherThanRegelAreSkipped) {
     engine.ruleSetNumber = 2;
-    loadDescription("<regelwerk><regel id=\"a\">A</regel><text>x</text><regel id=\"b\">B</regel></regelwerk>", "");
+    loadDescription("<regelwerk><regel id=\"a\">A</regel><text>x</text><regel id=\"b\">B</regel></regelwerk>",
+                    "");
     EXPECT_EQ(engine.chosenRuleId, "b");
 }
 
@@ -81,8 +83,8 @@ TEST_F(RuleSetPrompt, AsksAndTakesTheFirstKeyInRange) {
                     "<regel id=\"drei\">Dritte</regel></regelwerk>",
                     "");
     EXPECT_EQ(engine.chosenRuleId, "zwei");
-    expectPrinted({"", " Es stehen mehrere Regeln zur Auswahl:", "", " 1) Erste", " 2) Zweite", " 3) Dritte", "",
-                   " Druecken Sie eine Taste von 1 - 3,", " um eine Regel auszuwaehlen! ", ""});
+    expectPrinted({"", " Es stehen mehrere Regeln zur Auswahl:", "", " 1) Erste", " 2) Zweite", " 3) Dritte",
+                   "", " Druecken Sie eine Taste von 1 - 3,", " um eine Regel auszuwaehlen! ", ""});
 }
 
 TEST_F(RuleSetPrompt, AWideTableKeepsTheRequestOnOneLine) {
@@ -111,7 +113,8 @@ TEST_F(LoaderRuleSets, RegelReadsItsContentOnlyForTheChosenRuleSet) {
 }
 
 TEST_F(LoaderRuleSets, BeforeAnyRuleSetOnlyARegelWithoutIdCounts) {
-    loadDescription("<regel><punktemax>5</punktemax></regel><regel id=\"x\"><punktestart>9</punktestart></regel>", "");
+    loadDescription(
+        "<regel><punktemax>5</punktemax></regel><regel id=\"x\"><punktestart>9</punktestart></regel>", "");
     EXPECT_EQ(engine.pointsMax, 5);
     EXPECT_EQ(engine.pointsStart, 0);
 }
@@ -157,8 +160,9 @@ TEST_F(LoaderRuleSets, LevelmaxNeverRaisesTheLevel) {
 
 TEST_F(LoaderRuleSets, RegelAndLevelNestInsidePilesAndRecords) {
     engine.currentLevel = 3;
-    loadDescription(ruleSets(1) + "<feld id=\"a\"><regel id=\"r1\"><level ab=\"3\"><max>7</max></level></regel>"
-                                  "<level bis=\"2\"><max>9</max></level></feld>",
+    loadDescription(ruleSets(1) +
+                        "<feld id=\"a\"><regel id=\"r1\"><level ab=\"3\"><max>7</max></level></regel>"
+                        "<level bis=\"2\"><max>9</max></level></feld>",
                     "");
     EXPECT_EQ(engine.piles[1].capacity, 7);
 }

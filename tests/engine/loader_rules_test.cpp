@@ -39,7 +39,8 @@ TEST_F(LoaderRules, RecordsOfADescription) {
     EXPECT_EQ(start.id, " start ");
     EXPECT_EQ(listItems(start.conditions),
               (std::vector<RuleItem>{{kindCondition, " p ", "3", "var", "66560"}}));
-    EXPECT_EQ(listItems(start.statements), (std::vector<RuleItem>{{kindStatement, " p ", "+1", "var", "16"}}));
+    EXPECT_EQ(listItems(start.statements),
+              (std::vector<RuleItem>{{kindStatement, " p ", "+1", "var", "16"}}));
 
     EXPECT_EQ(engine.actionRules[2].triggers, 8);
     EXPECT_EQ(engine.actionRules[2].id, " zweite ");
@@ -59,24 +60,24 @@ class TriggerTable : public LoaderRules, public ::testing::WithParamInterface<Tr
 
 TEST_P(TriggerTable, Triggers) {
     loadDescription(GetParam().element, "");
-    const RuleRecord& record =
-        engine.actionRuleCount > 0 ? engine.actionRules[engine.actionRuleCount] : engine.phaseRules[engine.phaseRuleCount];
+    const RuleRecord& record = engine.actionRuleCount > 0 ? engine.actionRules[engine.actionRuleCount]
+                                                          : engine.phaseRules[engine.phaseRuleCount];
     EXPECT_EQ(engine.actionRuleCount + engine.phaseRuleCount, 1);
     EXPECT_EQ(record.triggers, GetParam().triggers);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Elements, TriggerTable,
-    ::testing::Values(TriggerCase{"<aktion typ=\"links\"></aktion>", 1}, TriggerCase{"<aktion typ=\"rechts\"/>", 2},
-                      TriggerCase{"<aktion typ=\"klick\"></aktion>", 3}, TriggerCase{"<aktion typ=\"mitte\"></aktion>", 4},
-                      TriggerCase{"<aktion typ=\"legen\"></aktion>", 8}, TriggerCase{"<aktion typ=\"frei\"></aktion>", 15},
-                      TriggerCase{"<aktion typ=\"Links\"></aktion>", 0}, TriggerCase{"<aktion></aktion>", 0},
-                      TriggerCase{"<abschluss typ=\"legen\"></abschluss>", 8},
-                      TriggerCase{"<abschluss ruecknahme=\"nein\"></abschluss>", 32},
-                      TriggerCase{"<beginn typ=\"sieg\"></beginn>", 64},
-                      TriggerCase{"<ende typ=\"sieg\"></ende>", 128},
-                      TriggerCase{"<ende typ=\"verlust\" ruecknahme=\"nein\"></ende>", 256 + 32},
-                      TriggerCase{"<ende typ=\"x\"></ende>", 384}));
+    ::testing::Values(
+        TriggerCase{"<aktion typ=\"links\"></aktion>", 1}, TriggerCase{"<aktion typ=\"rechts\"/>", 2},
+        TriggerCase{"<aktion typ=\"klick\"></aktion>", 3}, TriggerCase{"<aktion typ=\"mitte\"></aktion>", 4},
+        TriggerCase{"<aktion typ=\"legen\"></aktion>", 8}, TriggerCase{"<aktion typ=\"frei\"></aktion>", 15},
+        TriggerCase{"<aktion typ=\"Links\"></aktion>", 0}, TriggerCase{"<aktion></aktion>", 0},
+        TriggerCase{"<abschluss typ=\"legen\"></abschluss>", 8},
+        TriggerCase{"<abschluss ruecknahme=\"nein\"></abschluss>", 32},
+        TriggerCase{"<beginn typ=\"sieg\"></beginn>", 64}, TriggerCase{"<ende typ=\"sieg\"></ende>", 128},
+        TriggerCase{"<ende typ=\"verlust\" ruecknahme=\"nein\"></ende>", 256 + 32},
+        TriggerCase{"<ende typ=\"x\"></ende>", 384}));
 
 struct ItemCase {
     const char* element;
@@ -96,30 +97,37 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ItemCase{"<bedingung tag=\"karte\" bedingung=\"belegt\" karte=\"-1\" feld=\"a b\">Herz 5</bedingung>",
                  {kindCondition, " a b ", "Herz 5", "karte", "0102FFFF"}},
-        ItemCase{"<bedingung tag=\"karte\" beziehung=\"ungleich\" bedingung=\"voll\" umschichten=\"auf\">D</bedingung>",
+        ItemCase{"<bedingung tag=\"karte\" beziehung=\"ungleich\" bedingung=\"voll\" "
+                 "umschichten=\"auf\">D</bedingung>",
                  {kindCondition, "  ", "D", "karte", "86040000"}},
         ItemCase{"<bedingung tag=\"karte\" bedingung=\"leer\" karte=\"2\" umschichten=\"ab\"></bedingung>",
                  {kindCondition, "  ", "", "karte", "01010002"}},
-        ItemCase{"<bedingung tag=\"karte\" bedingung=\"belegbar\" beziehung=\"groesser\" karte=\"-2\">7</bedingung>",
+        ItemCase{"<bedingung tag=\"karte\" bedingung=\"belegbar\" beziehung=\"groesser\" "
+                 "karte=\"-2\">7</bedingung>",
                  {kindCondition, "  ", "7", "karte", "0203FFFE"}},
         ItemCase{"<bedingung tag=\"var\" beziehung=\"kleiner\" umschichten=\"ab\">3</bedingung>",
                  {kindCondition, "  ", "3", "var", "66560"}},
-        ItemCase{"<bedingung tag=\"kartenzahl\" beziehung=\"groessergleich\" bedingung=\"leer\" feld=\"ziel\">3</bedingung>",
+        ItemCase{"<bedingung tag=\"kartenzahl\" beziehung=\"groessergleich\" bedingung=\"leer\" "
+                 "feld=\"ziel\">3</bedingung>",
                  {kindCondition, " ziel ", "3", "kartenzahl", "768"}},
         ItemCase{"<bedingung tag=\"legezahl\" beziehung=\"kleinergleich\">2</bedingung>",
                  {kindCondition, "  ", "2", "legezahl", "1280"}},
         ItemCase{"<bedingung tag=\"startfolge\" folge=\"wertauf\" feld=\"a\">Herz</bedingung>",
                  {kindCondition, " a ", "Herz", "startfolge", "wertauf"}},
-        ItemCase{"<bedingung tag=\"start\" feld=\"a\">Herz</bedingung>", {kindCondition, " a ", "Herz", "start", "256"}},
+        ItemCase{"<bedingung tag=\"start\" feld=\"a\">Herz</bedingung>",
+                 {kindCondition, " a ", "Herz", "start", "256"}},
         ItemCase{"<bedingung tag=\"status\" karte=\"-1\">offen</bedingung>",
                  {kindCondition, "  ", "offen", "status", "-1"}},
         ItemCase{"<bedingung tag=\"sicht\" karte=\"2\">verdeckt</bedingung>",
                  {kindCondition, "  ", "verdeckt", "sicht", "2"}},
-        ItemCase{"<bedingung tag=\"sperre\" id=\"s1\">aktiv</bedingung>", {kindCondition, "  ", "aktiv", "sperre", "s1"}},
+        ItemCase{"<bedingung tag=\"sperre\" id=\"s1\">aktiv</bedingung>",
+                 {kindCondition, "  ", "aktiv", "sperre", "s1"}},
         ItemCase{"<bedingung tag=\"schiebsperre\" id=\"s2\">inaktiv</bedingung>",
                  {kindCondition, "  ", "inaktiv", "schiebsperre", "s2"}},
-        ItemCase{"<bedingung tag=\"anzeige\" id=\"d\">aktiv</bedingung>", {kindCondition, "  ", "aktiv", "anzeige", "d"}},
-        ItemCase{"<bedingung feld=\"quelle ziel\">x</bedingung>", {kindCondition, " quelle ziel ", "x", "", "256"}}));
+        ItemCase{"<bedingung tag=\"anzeige\" id=\"d\">aktiv</bedingung>",
+                 {kindCondition, "  ", "aktiv", "anzeige", "d"}},
+        ItemCase{"<bedingung feld=\"quelle ziel\">x</bedingung>",
+                 {kindCondition, " quelle ziel ", "x", "", "256"}}));
 
 class ComparisonTable : public LoaderRules, public ::testing::WithParamInterface<ItemCase> {};
 
@@ -134,10 +142,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ItemCase{"<vergleich typ=\"farbe\" feld1=\"a\" feld2=\"b\">wechsel</vergleich>",
                  {kindComparison, " a ", " b ", "farbe", "2048"}},
-        ItemCase{"<vergleich typ=\"farbe\">keinwechsel</vergleich>", {kindComparison, "  ", "  ", "farbe", "6144"}},
-        ItemCase{"<vergleich typ=\"farbe\">ungleich</vergleich>", {kindComparison, "  ", "  ", "farbe", "8192"}},
+        ItemCase{"<vergleich typ=\"farbe\">keinwechsel</vergleich>",
+                 {kindComparison, "  ", "  ", "farbe", "6144"}},
+        ItemCase{"<vergleich typ=\"farbe\">ungleich</vergleich>",
+                 {kindComparison, "  ", "  ", "farbe", "8192"}},
         ItemCase{"<vergleich typ=\"farbe\"></vergleich>", {kindComparison, "  ", "  ", "farbe", "4096"}},
-        ItemCase{"<vergleich typ=\"wert\">ungleich</vergleich>", {kindComparison, "  ", "  ", "wert", "1536"}},
+        ItemCase{"<vergleich typ=\"wert\">ungleich</vergleich>",
+                 {kindComparison, "  ", "  ", "wert", "1536"}},
         ItemCase{"<vergleich typ=\"wert\" beziehung=\"kleiner\">groesser</vergleich>",
                  {kindComparison, "  ", "  ", "wert", "512"}},
         ItemCase{"<vergleich typ=\"summe\" beziehung=\"groesser\">40</vergleich>",
@@ -157,33 +168,41 @@ TEST_P(StatementTable, Statements) {
 INSTANTIATE_TEST_SUITE_P(
     Elements, StatementTable,
     ::testing::Values(
-        ItemCase{"<aenderung tag=\"var\" feld=\"a\">+1</aenderung>", {kindStatement, " a ", "+1", "var", "16"}},
+        ItemCase{"<aenderung tag=\"var\" feld=\"a\">+1</aenderung>",
+                 {kindStatement, " a ", "+1", "var", "16"}},
         ItemCase{"<aenderung tag=\"status\" karte=\"-1\" ziel=\"id\" feld=\"a\">offen</aenderung>",
                  {kindStatement, " a ", "offen", "status -1", "17"}},
         ItemCase{"<aenderung tag=\"sperre\" id=\"s1\" ziel=\"komplett\">inaktiv</aenderung>",
                  {kindStatement, "  ", "inaktiv", "sperre s1", "18"}},
         ItemCase{"<aenderung tag=\"anzeige\" id=\"d\" opt=\"tausch\">b</aenderung>",
                  {kindStatement, "  ", "b", "anzeige d", "20"}},
-        ItemCase{"<aenderung tag=\"max\" opt=\"tausch,erlaubt\">b</aenderung>", {kindStatement, "  ", "b", "max", "16"}},
+        ItemCase{"<aenderung tag=\"max\" opt=\"tausch,erlaubt\">b</aenderung>",
+                 {kindStatement, "  ", "b", "max", "16"}},
         ItemCase{"<lege anz=\"legezahl\" startpos=\"0\" zielpos=\"-1\" feld=\"a\">b c</lege>",
                  {kindStatement, " a ", " b c ", "lege0000FFFF", "32"}},
         ItemCase{"<lege anz=\"3\" startpos=\"2\" zielpos=\"70000\">b</lege>",
                  {kindStatement, "  ", " b ", "000300021170", "32"}},
         ItemCase{"<lege ziel=\"komplett\" typ=\"verdeckt\" opt=\"erlaubt\">b</lege>",
                  {kindStatement, "  ", " b ", "000000000000", "1056802"}},
-        ItemCase{"<lege ziel=\"id\" richtung=\"rueckwaerts\" einschub=\"hinten\" umschichten=\"auf\" animation=\"ja\" "
+        ItemCase{"<lege ziel=\"id\" richtung=\"rueckwaerts\" einschub=\"hinten\" umschichten=\"auf\" "
+                 "animation=\"ja\" "
                  "typ=\"offen\">b</lege>",
                  {kindStatement, "  ", " b ", "000000000000", "2918689"}},
-        ItemCase{"<lege richtung=\"mischen\" einschub=\"zufall\" umschichten=\"ab\" animation=\"offen\">b</lege>",
-                 {kindStatement, "  ", " b ", "000000000000", "332320"}},
+        ItemCase{
+            "<lege richtung=\"mischen\" einschub=\"zufall\" umschichten=\"ab\" animation=\"offen\">b</lege>",
+            {kindStatement, "  ", " b ", "000000000000", "332320"}},
         ItemCase{"<lege richtung=\"zufall\" animation=\"verdeckt\">b</lege>",
                  {kindStatement, "  ", " b ", "000000000000", "525344"}},
-        ItemCase{"<lege opt=\"erlaubt, einmal \">b</lege>", {kindStatement, "  ", " b ", "000000000000", "139296"}},
-        ItemCase{"<lege opt=\"tausch ,einmal\">b</lege>", {kindStatement, "  ", " b ", "000000000000", "131104"}},
-        ItemCase{"<lege opt=\"tausch,einmal\">b</lege>", {kindStatement, "  ", " b ", "000000000000", "131108"}},
+        ItemCase{"<lege opt=\"erlaubt, einmal \">b</lege>",
+                 {kindStatement, "  ", " b ", "000000000000", "139296"}},
+        ItemCase{"<lege opt=\"tausch ,einmal\">b</lege>",
+                 {kindStatement, "  ", " b ", "000000000000", "131104"}},
+        ItemCase{"<lege opt=\"tausch,einmal\">b</lege>",
+                 {kindStatement, "  ", " b ", "000000000000", "131108"}},
         ItemCase{"<sound typ=\"x\">legen</sound>", {kindStatement, "", "legen", "", "48"}},
         ItemCase{"<meldung feld=\"a\">Hallo</meldung>", {kindStatement, " a ", "Hallo", " OK ", "128"}},
-        ItemCase{"<meldung antwort=\"Ja\\nNein\">Frage</meldung>", {kindStatement, "  ", "Frage", "Ja\\nNein", "128"}},
+        ItemCase{"<meldung antwort=\"Ja\\nNein\">Frage</meldung>",
+                 {kindStatement, "  ", "Frage", "Ja\\nNein", "128"}},
         ItemCase{"<warte feld=\"a\">500</warte>", {kindStatement, "", "500", "", "64"}},
         ItemCase{"<spielende>sieg</spielende>", {kindStatement, "", "sieg", "", "4194304"}}));
 
@@ -193,10 +212,11 @@ TEST_F(LoaderRules, AChangeWhoseTagHoldsABlankAddsNothing) {
 }
 
 TEST_F(LoaderRules, ChildrenGoToTheirListsInDocumentOrder) {
-    loadDescription("<aktion typ=\"links\"><warte>1</warte><bedingung tag=\"a\"></bedingung><sound>x</sound>"
-                    "<vergleich typ=\"wert\"></vergleich><bedingung tag=\"b\"></bedingung><spielende></spielende>"
-                    "<unbekannt></unbekannt></aktion>",
-                    "");
+    loadDescription(
+        "<aktion typ=\"links\"><warte>1</warte><bedingung tag=\"a\"></bedingung><sound>x</sound>"
+        "<vergleich typ=\"wert\"></vergleich><bedingung tag=\"b\"></bedingung><spielende></spielende>"
+        "<unbekannt></unbekannt></aktion>",
+        "");
     const RuleRecord& record = engine.actionRules[1];
     std::vector<RuleItem> statements = listItems(record.statements);
     ASSERT_EQ(statements.size(), 3u);
@@ -211,9 +231,10 @@ TEST_F(LoaderRules, ChildrenGoToTheirListsInDocumentOrder) {
 }
 
 TEST_F(LoaderRules, RecordChildrenOutsideTheChosenRuleSetAreSkipped) {
-    loadDescription("<regelwerk><regel id=\"x\">X</regel></regelwerk>"
-                    "<ende><regel id=\"y\"><warte>1</warte></regel><regel id=\"x\"><sound>s</sound></regel></ende>",
-                    "");
+    loadDescription(
+        "<regelwerk><regel id=\"x\">X</regel></regelwerk>"
+        "<ende><regel id=\"y\"><warte>1</warte></regel><regel id=\"x\"><sound>s</sound></regel></ende>",
+        "");
     EXPECT_EQ(listItems(engine.phaseRules[1].statements),
               (std::vector<RuleItem>{{kindStatement, "", "s", "", "48"}}));
 }

@@ -18,7 +18,9 @@ struct ShippedCase {
     int32_t pointsMax;
 };
 
-std::string shippedPath(const std::string& file) { return std::string(FIXTURE_DIR) + "/../../data/spiele/" + file; }
+std::string shippedPath(const std::string& file) {
+    return std::string(FIXTURE_DIR) + "/../../data/spiele/" + file;
+}
 
 void loadShipped(const ShippedCase& c, double seed) {
     resetLoaderEngine(seed);
@@ -37,7 +39,9 @@ void loadShipped(const ShippedCase& c, double seed) {
     loadDescription(content, "");
 }
 
-std::string trimmed(const std::string& id) { return id.size() >= 2 ? id.substr(1, id.size() - 2) : id; }
+std::string trimmed(const std::string& id) {
+    return id.size() >= 2 ? id.substr(1, id.size() - 2) : id;
+}
 
 class Shipped : public ::testing::TestWithParam<ShippedCase> {};
 
@@ -87,7 +91,9 @@ TEST_P(Shipped, TheSeedFixesTheDeal) {
     EXPECT_NE(deal(1001), first);
 }
 
-std::map<std::string, int> counts(std::initializer_list<std::pair<const std::string, int>> list) { return list; }
+std::map<std::string, int> counts(std::initializer_list<std::pair<const std::string, int>> list) {
+    return list;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Descriptions, Shipped,
@@ -96,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                     counts({{"talon", 24}, {"abwurf", 0}, {"g1", 0}, {"r1", 1}, {"r4", 4}, {"r7", 7}}), 52},
         ShippedCase{"klondike.xml", 2, 52, counts({{"talon", 24}, {"r7", 7}}), 52},
         ShippedCase{"freecell.xml", 1, 52,
-                    counts({{"talon", 0}, {"z1", 0}, {"g4", 0}, {"r1", 7}, {"r4", 7}, {"r5", 6}, {"r8", 6}}), 52},
+                    counts({{"talon", 0}, {"z1", 0}, {"g4", 0}, {"r1", 7}, {"r4", 7}, {"r5", 6}, {"r8", 6}}),
+                    52},
         ShippedCase{"freecell.xml", 2, 52, counts({{"r1", 7}, {"r8", 6}}), 52},
         ShippedCase{"golf.xml", 0, 52, counts({{"talon", 16}, {"abwurf", 1}, {"r1", 5}, {"r7", 5}}), 35},
         ShippedCase{"spinne.xml", 1, 104,

@@ -39,7 +39,8 @@ inline void loadFixture(const std::string& name) {
 
 inline std::vector<RuleItem> listItems(RuleList handle) {
     std::vector<RuleItem> items;
-    for (int32_t link = linkHead(handle); link != 0; link = linkNext(link)) items.push_back(engine.ruleItems[linkItem(link)]);
+    for (int32_t link = linkHead(handle); link != 0; link = linkNext(link))
+        items.push_back(engine.ruleItems[linkItem(link)]);
     return items;
 }
 
@@ -72,6 +73,6 @@ inline bool operator==(const RuleItem& a, const RuleItem& b) {
 }
 
 inline std::ostream& operator<<(std::ostream& out, const RuleItem& item) {
-    return out << "{" << item.kind << ", \"" << item.selector << "\", \"" << item.value << "\", \"" << item.keyword
-               << "\", \"" << item.parameter << "\"}";
+    return out << "{" << item.kind << ", \"" << item.selector << "\", \"" << item.value << "\", \""
+               << item.keyword << "\", \"" << item.parameter << "\"}";
 }

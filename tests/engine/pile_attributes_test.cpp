@@ -176,7 +176,7 @@ TEST_F(PileAttributesTest, FolgestartWithConditionReplacesConditionFlags) {
     }
 }
 
-TEST_F(PileAttributesTest, FolgestartKeepsWhatTheSpecDoesNotName) {
+TEST_F(PileAttributesTest, FolgestartKeepsWhatTheTextDoesNotName) {
     pile().startSuit = -1;
     pile().startValue = 0;
     set("folgestart", "7", "wert"); // a previous "any suit" becomes none

@@ -16,7 +16,9 @@ def main():
     delete = screen.intern_atom("WM_DELETE_WINDOW")
     message = event.ClientMessage(window=window, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
     window.send_event(message, event_mask=X.NoEventMask)
-    screen.flush()
+    # A round trip, not just a flush: the server may drop requests it has not read
+    # yet when the connection closes.
+    screen.sync()
     screen.close()
 
 
