@@ -56,22 +56,24 @@ void dealCards(XmlElement& element, Pile& target) {
     int32_t specSuit = spec.suit == 0 ? target.startSuit : static_cast<int8_t>(spec.suit);
     int32_t specValue = spec.value == 0 ? target.startValue : spec.value;
     bool allowedSpec = content == "frei" || (specSuit == target.startSuit && specValue == target.startValue);
+    // A repetition that takes no card leaves everything as it was, so all later
+    // ones would take none either: stop there, however large anz is.
     for (int32_t repetition = 0; repetition < n; ++repetition) {
         Pile* from = findSourcePile(source);
-        if (from == nullptr) continue;
-        if (target.count >= maxPileCards) return; // the pile is full; the card stays where it is
-        for (int k = from->count - 1; k >= 0; --k) {
-            if (!cardMatches(from->cards[k], content) || !conditionHolds(condition, target, allowedSpec))
-                continue;
-            Card card = from->cards[k];
-            card.state = faceDownDeal ? faceDown : 0;
-            int slot = target.count;
-            target.cards[slot] = card;
-            setDealtBit(target, slot, faceDownDeal ? 1 : 0);
-            ++target.count;
-            takeCard(*from, k);
-            break;
-        }
+        if (from == nullptr || target.count >= maxPileCards)
+            return; // a full pile keeps the card in its source
+        int k = from->count - 1;
+        while (k >= 0 &&
+               !(cardMatches(from->cards[k], content) && conditionHolds(condition, target, allowedSpec)))
+            --k;
+        if (k < 0) return;
+        Card card = from->cards[k];
+        card.state = faceDownDeal ? faceDown : 0;
+        int slot = target.count;
+        target.cards[slot] = card;
+        setDealtBit(target, slot, faceDownDeal ? 1 : 0);
+        ++target.count;
+        takeCard(*from, k);
     }
 }
 

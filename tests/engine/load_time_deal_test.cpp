@@ -143,6 +143,13 @@ TEST_F(LoadTimeDeal, AFullPileTakesNoMoreCards) {
     EXPECT_EQ(source().count, 1);
 }
 
+// A huge count ends as soon as no card qualifies.
+TEST_F(LoadTimeDeal, AHugeCountDealsWhatThereIs) {
+    fill(source(), {herz2, pik7});
+    run("<lege anz=\"2147483647\" quelle=\"src\">frei</lege>", target());
+    EXPECT_EQ(pileCards(target()), (Names{"Pik 7", "Herz 2"}));
+}
+
 TEST_F(LoadTimeDeal, DealingFromThePileItselfMovesTheCardToTheTop) {
     fill(target(), {herz2, pik7, herz5});
     run("<lege quelle=\"dst\">7</lege>", target());

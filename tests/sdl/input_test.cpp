@@ -2,6 +2,10 @@
 // the programs' key strings and mouse state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
 #include "sdl_window_fixture.h"
 
 namespace {
@@ -45,10 +49,12 @@ class SdlInputTest : public SdlWindowTest {
         return got;
     }
 
-    // Runs an xdotool script and records every change of the mouse state.
-    std::vector<plat::MouseState> mouseChanges(const std::vector<std::string>& script) {
+    // Runs an xdotool script (words separated by blanks) and records every change of
+    // the mouse state.
+    std::vector<plat::MouseState> mouseChanges(const std::string& script) {
         std::vector<std::string> argv = {"xdotool"};
-        argv.insert(argv.end(), script.begin(), script.end());
+        std::istringstream words(script);
+        for (std::string word; words >> word;) argv.push_back(word);
         std::vector<plat::MouseState> changes;
         auto record = [&] {
             plat::MouseState now = plat::getMouse();
@@ -58,6 +64,9 @@ class SdlInputTest : public SdlWindowTest {
             argv, record, [] { return false; }, 8000, 200));
         return changes;
     }
+
+    // "mousemove X Y" to a window pixel.
+    std::string moveTo(int x, int y) const { return " mousemove " + rootX(x) + " " + rootY(y) + " "; }
 
     static std::vector<std::string> describeAll(const std::vector<plat::MouseState>& states) {
         std::vector<std::string> out;
@@ -99,11 +108,9 @@ TEST_F(SdlInputTest, GermanLettersArriveInCodePage437) {
 }
 
 TEST_F(SdlInputTest, ClicksGiveTheButtonMaskAtThePointer) {
-    std::vector<plat::MouseState> changes =
-        mouseChanges({"mousemove", rootX(50), rootY(40), "sleep", "0.2",  "mousedown", "1", "sleep",
-                      "0.15",      "mouseup", "1",       "sleep", "0.15", "mousedown", "3", "sleep",
-                      "0.15",      "mouseup", "3",       "sleep", "0.15", "mousedown", "2", "sleep",
-                      "0.15",      "mouseup", "2",       "sleep", "0.15"});
+    std::vector<plat::MouseState> changes = mouseChanges(
+        moveTo(50, 40) + "sleep 0.2 mousedown 1 sleep 0.15 mouseup 1 sleep 0.15 mousedown 3 sleep 0.15 "
+                         "mouseup 3 sleep 0.15 mousedown 2 sleep 0.15 mouseup 2 sleep 0.15");
     ASSERT_FALSE(changes.empty());
     int wheel = changes.back().wheel;
     std::vector<plat::MouseState> expected = {{50, 40, wheel, 0}, {50, 40, wheel, 1}, {50, 40, wheel, 0},
@@ -115,12 +122,22 @@ TEST_F(SdlInputTest, ClicksGiveTheButtonMaskAtThePointer) {
     EXPECT_EQ(describeAll(changes), describeAll(expected));
 }
 
+TEST_F(SdlInputTest, AClickBetweenTwoPollsIsSeenOnce) {
+    xtest::pollFor(100, [] { plat::getMouse(); });
+    // No polling while xdotool presses and releases: both wait for the next poll.
+    ASSERT_EQ(std::system(("xdotool mousemove " + rootX(70) + " " + rootY(60) + " click 1").c_str()), 0);
+    ASSERT_EQ(std::system("xdotool sleep 0.2"), 0);
+    plat::MouseState first = plat::getMouse();
+    plat::MouseState second = plat::getMouse();
+    EXPECT_EQ(describe(first), describe({70, 60, first.wheel, 1}));
+    EXPECT_EQ(describe(second), describe({70, 60, first.wheel, 0}));
+}
+
 TEST_F(SdlInputTest, TheWheelCountsUpAndDown) {
     plat::MouseState before = plat::getMouse();
     ASSERT_GE(before.wheel, 0) << "the pointer should be inside";
     std::vector<plat::MouseState> changes =
-        mouseChanges({"click", "4", "sleep", "0.1", "click", "4", "sleep", "0.1", "click", "4", "sleep",
-                      "0.1", "click", "5", "sleep", "0.1"});
+        mouseChanges("click 4 sleep 0.1 click 4 sleep 0.1 click 4 sleep 0.1 click 5 sleep 0.1");
     std::vector<int> wheel;
     for (const auto& state : changes) wheel.push_back(state.wheel);
     EXPECT_EQ(wheel, (std::vector<int>{before.wheel, before.wheel + 1, before.wheel + 2, before.wheel + 3,
@@ -129,17 +146,25 @@ TEST_F(SdlInputTest, TheWheelCountsUpAndDown) {
 
 TEST_F(SdlInputTest, OutsideTheWindowEverythingIsMinusOne) {
     const plat::MouseState outside{};
-    std::string leftOfWindow = std::to_string(std::max(0, window.x - 20));
-    std::vector<plat::MouseState> changes =
-        mouseChanges({"mousemove", rootX(10),   rootY(20), "sleep",     "0.2",     "mousemove", leftOfWindow,
-                      rootY(20),   "sleep",     "0.2",     "mousemove", rootX(10), rootY(20),   "sleep",
-                      "0.2",       "mousedown", "1",       "sleep",     "0.15",    "mousemove", leftOfWindow,
-                      rootY(20),   "sleep",     "0.2",     "mousemove", rootX(10), rootY(20),   "sleep",
-                      "0.15",      "mouseup",   "1",       "sleep",     "0.15"});
+    std::string leftOfWindow =
+        " mousemove " + std::to_string(std::max(0, window.x - 20)) + " " + rootY(20) + " ";
+    std::string inside = moveTo(10, 20);
+    // Out and in; out and in with the left button held; released outside.
+    std::vector<plat::MouseState> changes = mouseChanges(
+        inside + "sleep 0.2" + leftOfWindow + "sleep 0.2" + inside + "sleep 0.2 mousedown 1 sleep 0.15" +
+        leftOfWindow + "sleep 0.2" + inside + "sleep 0.15 mouseup 1 sleep 0.15 mousedown 1 sleep 0.15" +
+        leftOfWindow + "sleep 0.2 mouseup 1 sleep 0.15" + inside + "sleep 0.15");
     ASSERT_FALSE(changes.empty());
     int wheel = changes.back().wheel;
-    std::vector<plat::MouseState> expected = {{10, 20, wheel, 0}, outside, {10, 20, wheel, 0},
-                                              {10, 20, wheel, 1}, outside, {10, 20, wheel, 1},
+    std::vector<plat::MouseState> expected = {{10, 20, wheel, 0},
+                                              outside,
+                                              {10, 20, wheel, 0},
+                                              {10, 20, wheel, 1},
+                                              outside,
+                                              {10, 20, wheel, 1},
+                                              {10, 20, wheel, 0},
+                                              {10, 20, wheel, 1},
+                                              outside,
                                               {10, 20, wheel, 0}};
     while (changes.size() > expected.size() && !(changes.front() == expected.front()))
         changes.erase(changes.begin());
