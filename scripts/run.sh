@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds, stages and starts the main job.
+# Sets up a fresh machine, builds, stages and starts the main job. Until the
+# manager exists, that is the engine on the shipped Klondike for a demo player
+# (its rule-set question comes first: press 1 or 2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 stage=build/stage
-mkdir -p "$stage/benutzer/demo"
 if [ -x "$stage/quendalor" ]; then
   exec "$stage/quendalor"
 fi
-exec "$stage/tolvern" -h
+mkdir -p "$stage/benutzer/demo"
+exec "$stage/tolvern" "${1:-klondike}" -n demo

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <unistd.h>
 
 #include "input.h"
 #include "memory_backend.h"
@@ -22,7 +23,9 @@ uint32_t patternColour(int x, int y) {
 // The manager's screen, covered with a pattern so that a restore shows pixel for pixel.
 class MessageBoxTest : public ::testing::Test {
   protected:
-    std::string shot = (std::filesystem::temp_directory_path() / "message_box_test_shot.bmp").string();
+    std::string shot =
+        (std::filesystem::temp_directory_path() / ("message_box_test_" + std::to_string(::getpid()) + ".bmp"))
+            .string();
 
     void SetUp() override {
         plat::memory::reset();

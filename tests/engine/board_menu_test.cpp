@@ -1,6 +1,7 @@
 // The game menu and the instructions board on the memory backend, driven by
 // scripted pointer, button and key events.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -80,7 +81,7 @@ class BoardMenuTest : public ::testing::Test {
 
     static void script(const std::string& text) { ASSERT_TRUE(plat::memory::loadScript(text)); }
     static std::string shot(const std::string& name) {
-        return ::testing::TempDir() + "menu_" + name + ".bmp";
+        return ::testing::TempDir() + "menu_" + std::to_string(::getpid()) + "_" + name + ".bmp";
     }
 
     Pile& addPile(int32_t x, int32_t y, uint8_t direction, uint8_t letter) {
