@@ -1,5 +1,6 @@
 #include "xml_reader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -42,15 +43,15 @@ std::string nextLine(XmlFile* file) {
     return line;
 }
 
-std::string trimBlanks(const std::string& text) {
+std::string trimBlanks(std::string_view text) {
     size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    if (first == std::string_view::npos) return "";
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
-std::string rightTrimBlanks(const std::string& text) {
+std::string rightTrimBlanks(std::string_view text) {
     size_t last = text.find_last_not_of(' ');
-    return last == std::string::npos ? "" : text.substr(0, last + 1);
+    return last == std::string_view::npos ? "" : std::string(text.substr(0, last + 1));
 }
 
 XmlElement errorElement(const std::string& error) {
@@ -59,35 +60,88 @@ XmlElement errorElement(const std::string& error) {
     return element;
 }
 
-// Cuts every construct that starts with marker and ends with closing out of w.
-bool cutConstructs(std::string& w, const std::string& marker, const std::string& closing, XmlFile* file) {
-    size_t p;
-    while ((p = w.find(marker)) != std::string::npos) {
-        XmlElement r = findXmlClosing(w.substr(p + marker.size()), closing, file, "");
-        if (!r.error.empty()) return false;
-        w = w.substr(0, p) + r.rest;
+// Cuts every construct that starts with marker and ends with closing out of w,
+// until w holds none. One pass does it: whatever lies before the first marker
+// stays as it is, since a cut can form a new marker only across the place where
+// the text before it meets the text after it.
+bool cutConstructs(std::string& w, std::string_view marker, std::string_view closing, XmlFile* file) {
+    constexpr size_t none = std::string::npos;
+    if (w.find(marker) == none) return true;
+    std::string settled; // the cut text so far; it holds no marker
+    std::string tail = std::move(w);
+    size_t i = 0; // the text still to look at is tail from i on
+    while (true) {
+        // A marker that begins in settled and ends in tail comes first.
+        const size_t k = std::min(settled.size(), marker.size() - 1);
+        const std::string joined = settled.substr(settled.size() - k) + tail.substr(i, marker.size() - 1);
+        const size_t j = joined.find(marker);
+        size_t after; // the text after the marker begins here in tail
+        if (j != none && j < k) {
+            settled.resize(settled.size() - k + j);
+            after = i + marker.size() - (k - j);
+        } else {
+            const size_t t = tail.find(marker, i);
+            if (t == none) break;
+            settled.append(tail, i, t - i);
+            after = t + marker.size();
+        }
+        // The closing is searched as findXmlClosing does, with no name and
+        // growing by whole lines in file mode.
+        size_t f = tail.find(closing, after);
+        while (f == none) {
+            if (!moreInput(file)) return false;
+            const size_t s = tail.size() > after ? tail.size() - 1 : after;
+            tail += nextLine(file);
+            f = tail.find(closing, s);
+        }
+        i = f + closing.size();
+        if (i == tail.size() && moreInput(file)) {
+            tail = nextLine(file);
+            i = 0;
+        }
     }
+    w = std::move(settled);
+    w.append(tail, i);
     return true;
 }
 
 // "<" + name followed directly by a blank, "/" or ">", at or after from and before
 // end (the found closing, whose "<" can never be that following character).
-size_t findNestedStart(const std::string& b, const std::string& name, size_t from, size_t end) {
-    const std::string opening = "<" + name;
-    const std::string_view before = std::string_view(b).substr(0, end);
-    for (size_t n = before.find(opening, from); n != std::string::npos; n = before.find(opening, n + 1)) {
+size_t findNestedStart(std::string_view b, std::string_view name, size_t from, size_t end) {
+    const std::string opening = "<" + std::string(name);
+    const std::string_view before = b.substr(0, end);
+    for (size_t n = before.find(opening, from); n != std::string_view::npos;
+         n = before.find(opening, n + 1)) {
         size_t next = n + opening.size();
         if (next < before.size() && (b[next] == ' ' || b[next] == '/' || b[next] == '>')) return n;
     }
-    return std::string::npos;
+    return std::string_view::npos;
 }
 
-} // namespace
+// The text a closing is searched in: in text mode a view of the caller's text,
+// in file mode a copy that grows by whole lines appended without a separator.
+struct SearchText {
+    std::string_view b;
+    XmlFile* file = nullptr;
+    std::string grown;
+    bool owning = false;
 
-XmlElement findXmlClosing(const std::string& text, const std::string& closing, XmlFile* file,
-                          const std::string& name) {
-    const XmlElement notFound = errorElement("gesuchten String nicht gefunden");
-    std::string b = text;
+    bool takeLine() {
+        if (!moreInput(file)) return false;
+        if (!owning) {
+            grown = std::string(b);
+            owning = true;
+        }
+        grown += nextLine(file);
+        b = grown;
+        return true;
+    }
+};
+
+// The position of the closing that matches, skipping nested elements of the
+// given name, or npos when the input ends first.
+size_t findMatchingClosing(SearchText& t, std::string_view closing, std::string_view name) {
+    constexpr size_t none = std::string_view::npos;
     // Each nested element of the same name opens a level whose closing search
     // starts behind its start tag; a stack of those starts replaces recursion.
     std::vector<size_t> levelStarts{0};
@@ -95,25 +149,25 @@ XmlElement findXmlClosing(const std::string& text, const std::string& closing, X
     size_t scan = 0; // where the last scan for nested start tags ended
     // The first closing at or after s; it stays valid while s does not pass it,
     // which keeps deep nesting linear.
-    size_t f = std::string::npos;
+    size_t f = none;
     while (true) {
-        if (f == std::string::npos || f < s) f = b.find(closing, s);
-        while (f == std::string::npos) {
-            if (!moreInput(file)) return notFound;
-            s = b.size() > levelStarts.back() ? b.size() - 1 : levelStarts.back();
-            b += nextLine(file);
-            f = b.find(closing, s);
+        if (f == none || f < s) f = t.b.find(closing, s);
+        while (f == none) {
+            const size_t lastCharacter =
+                t.b.size() > levelStarts.back() ? t.b.size() - 1 : levelStarts.back();
+            if (!t.takeLine()) return none;
+            s = lastCharacter;
+            f = t.b.find(closing, s);
         }
         if (!name.empty()) {
-            size_t n = findNestedStart(b, name, scan, f);
-            if (n != std::string::npos) {
-                size_t g = b.find('>', n);
-                while (g == std::string::npos) {
-                    if (!moreInput(file)) return notFound;
-                    b += nextLine(file);
-                    g = b.find('>', n);
+            size_t n = findNestedStart(t.b, name, scan, f);
+            if (n != none) {
+                size_t g = t.b.find('>', n);
+                while (g == none) {
+                    if (!t.takeLine()) return none;
+                    g = t.b.find('>', n);
                 }
-                if (b[g - 1] == '/') {
+                if (t.b[g - 1] == '/') {
                     scan = g + 1;
                 } else {
                     levelStarts.push_back(g + 1);
@@ -127,12 +181,24 @@ XmlElement findXmlClosing(const std::string& text, const std::string& closing, X
             s = scan = f + closing.size();
             continue;
         }
-        XmlElement result;
-        result.content = b.substr(0, f);
-        result.rest = b.substr(f + closing.size());
-        if (result.rest.empty() && moreInput(file)) result.rest = nextLine(file);
-        return result;
+        return f;
     }
+}
+
+} // namespace
+
+XmlElement findXmlClosing(const std::string& text, const std::string& closing, XmlFile* file,
+                          const std::string& name) {
+    SearchText t;
+    t.b = text;
+    t.file = file;
+    const size_t f = findMatchingClosing(t, closing, name);
+    if (f == std::string_view::npos) return errorElement("gesuchten String nicht gefunden");
+    XmlElement result;
+    result.content = std::string(t.b.substr(0, f));
+    result.rest = std::string(t.b.substr(f + closing.size()));
+    if (result.rest.empty() && moreInput(file)) result.rest = nextLine(file);
+    return result;
 }
 
 XmlElement parseXmlElement(const std::string& text, XmlFile* file) {
@@ -278,4 +344,107 @@ void dumpXmlTree(const std::string& source, int depth) {
         element = parseXmlElement(element.rest, nullptr);
         if (element.tagName.empty()) return;
     }
+}
+
+namespace {
+
+bool holdsCuts(std::string_view text) {
+    return text.find("<?") != std::string_view::npos || text.find("<!DOCTYPE") != std::string_view::npos ||
+           text.find("<!--") != std::string_view::npos;
+}
+
+// parseXmlElement in text mode on a rest that holds nothing to cut, reading the
+// rest in place; walk.offset moves to where the rest after the element begins.
+XmlElement readElementInPlace(XmlWalk& walk) {
+    std::string_view w = xmlWalkRest(walk);
+    XmlElement element;
+    if (w.empty()) return element;
+    auto endsTheText = [&] { walk.offset = walk.text.size(); };
+
+    const size_t p = w.find('<');
+    if (p == std::string_view::npos) {
+        element.textBefore = std::string(w) + " ";
+        endsTheText();
+        return element;
+    }
+    const std::string_view before = w.substr(0, p);
+    w.remove_prefix(p + 1);
+
+    // The name ends at the first tab, blank or ">" (or the end); a "/" just before that ends it too.
+    size_t d = w.find_first_of("\t >");
+    if (d == std::string_view::npos) d = w.size();
+    bool selfClosing = false;
+    std::string_view name;
+    if (d > 0 && w[d - 1] == '/') {
+        name = w.substr(0, d - 1);
+        selfClosing = d < w.size() && w[d] == '>';
+    } else {
+        name = w.substr(0, d);
+    }
+    if (name.size() < 2) {
+        element.error = "Unerlaubte Spitzklammer '<'";
+        element.textBefore = std::string(before);
+        endsTheText();
+        return element;
+    }
+    element.tagName = std::string(name);
+    w.remove_prefix(d);
+
+    const size_t q = w.find('>');
+    if (q == std::string_view::npos) {
+        element.error = "Fehlende Spitzklammer '>'";
+        element.attributes = std::string(w) + " ";
+        element.textBefore = std::string(before);
+        endsTheText();
+        return element;
+    }
+    std::string_view attributes = w.substr(0, q);
+    if (q > 0 && w[q - 1] == '/') {
+        selfClosing = true;
+        attributes.remove_suffix(1);
+    }
+    w.remove_prefix(q + 1);
+
+    if (!selfClosing) {
+        const std::string closing = "</" + element.tagName + ">";
+        SearchText t;
+        t.b = w;
+        const size_t f = findMatchingClosing(t, closing, name);
+        if (f == std::string_view::npos) {
+            element.error = "Fehlendes End-Tag";
+            element.attributes = std::string(attributes);
+            element.textBefore = std::string(before);
+            endsTheText();
+            return element;
+        }
+        element.content = trimBlanks(w.substr(0, f));
+        w.remove_prefix(f + closing.size());
+    }
+    element.textBefore = trimBlanks(before);
+    element.attributes = rightTrimBlanks(attributes);
+    walk.offset = walk.text.size() - w.size();
+    return element;
+}
+
+} // namespace
+
+XmlWalk startXmlWalk(std::string text) {
+    XmlWalk walk;
+    walk.text = std::move(text);
+    walk.cutsPending = holdsCuts(walk.text);
+    return walk;
+}
+
+std::string_view xmlWalkRest(const XmlWalk& walk) {
+    return std::string_view(walk.text).substr(walk.offset);
+}
+
+XmlElement nextXmlElement(XmlWalk& walk) {
+    if (!walk.cutsPending) return readElementInPlace(walk);
+    // A cut changes the text itself, anywhere in the rest: the plain reader does
+    // it, and the walk goes on over the rest it returns, which is mostly cut-free.
+    XmlElement element = parseXmlElement(std::string(xmlWalkRest(walk)), nullptr);
+    walk = startXmlWalk(std::move(element.rest));
+    element.rest.clear();
+    return element;
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 struct XmlElement {
     std::string tagName;
@@ -23,3 +24,16 @@ std::string getXmlAttribute(XmlElement& element, const std::string& name);
 XmlElement findXmlClosing(const std::string& text, const std::string& closing, XmlFile* file,
                           const std::string& name);
 void dumpXmlTree(const std::string& source, int depth);
+
+// A walk over the siblings of one text in text mode. Each step yields what
+// parseXmlElement(rest, nullptr) yields, with `rest` left empty: the walk keeps
+// the rest as an offset into its text instead of copying it at every step.
+struct XmlWalk {
+    std::string text;
+    size_t offset = 0;        // where the rest begins
+    bool cutsPending = false; // the rest holds "<?", "<!DOCTYPE" or "<!--"
+};
+
+XmlWalk startXmlWalk(std::string text);
+XmlElement nextXmlElement(XmlWalk& walk);
+std::string_view xmlWalkRest(const XmlWalk& walk);

@@ -48,7 +48,8 @@ XmlElement readRoot(const std::string& path) {
     if (file == nullptr) endDescriptionMissing();
     XmlElement root = parseXmlElement("", file);
     closeXmlFile(file);
-    while (root.tagName != "spiel" && !root.rest.empty()) root = parseXmlElement(root.rest, nullptr);
+    XmlWalk siblings = startXmlWalk(std::move(root.rest));
+    while (root.tagName != "spiel" && !xmlWalkRest(siblings).empty()) root = nextXmlElement(siblings);
     if (root.tagName != "spiel") return XmlElement{};
     return root;
 }

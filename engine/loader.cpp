@@ -76,15 +76,14 @@ int askForRuleSet(const std::vector<std::string>& labels) {
 void loadRuleSets(const std::string& content) {
     std::vector<std::string> ids;
     std::vector<std::string> labels;
-    std::string text = content;
-    while (!text.empty() && static_cast<int>(ids.size()) < maxRuleSets) {
-        XmlElement child = parseXmlElement(text, nullptr);
+    XmlWalk children = startXmlWalk(content);
+    while (!xmlWalkRest(children).empty() && static_cast<int>(ids.size()) < maxRuleSets) {
+        XmlElement child = nextXmlElement(children);
         if (child.tagName.empty()) break;
         if (child.tagName == "regel") {
             ids.push_back(getXmlAttribute(child, "id"));
             labels.push_back(substituteRandomCard(child.content));
         }
-        text = std::move(child.rest);
     }
     int n = static_cast<int>(ids.size());
     if (engine.ruleSetNumber >= 1 && engine.ruleSetNumber <= n) {
@@ -336,15 +335,15 @@ std::string substituteRandomCard(const std::string& text) {
 void loadDescription(const std::string& text, const std::string& context) {
     if (nestingDepth >= maxLoaderNesting) return;
     ++nestingDepth;
-    std::string remaining = text;
-    while (!remaining.empty()) {
-        XmlElement element = parseXmlElement(remaining, nullptr);
-        if (element.tagName.empty() && element.rest.empty()) break;
-        if (element.rest.size() >= remaining.size())
+    XmlWalk siblings = startXmlWalk(text);
+    while (!xmlWalkRest(siblings).empty()) {
+        const size_t remaining = xmlWalkRest(siblings).size();
+        XmlElement element = nextXmlElement(siblings);
+        if (element.tagName.empty() && xmlWalkRest(siblings).empty()) break;
+        if (xmlWalkRest(siblings).size() >= remaining)
             break; // the reader always consumes; never loop on the spot
         element.content = substituteRandomCard(element.content);
         loadElement(element, context);
-        remaining = std::move(element.rest);
     }
     --nestingDepth;
 }

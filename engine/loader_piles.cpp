@@ -166,8 +166,15 @@ void storeTemplateNode(const XmlElement& element) {
     node.tagName = element.tagName;
     node.attributes = element.attributes;
     node.content = element.content;
-    pileTemplate.nodes.resize(pileTemplate.nodeCount);
-    pileTemplate.nodes.push_back(node);
+    // Elements shared with other templates are copied before this one adds to them.
+    std::shared_ptr<std::vector<XmlElement>>& nodes = pileTemplate.nodes.shared;
+    if (!nodes) {
+        nodes = std::make_shared<std::vector<XmlElement>>();
+    } else if (nodes.use_count() > 1) {
+        nodes = std::make_shared<std::vector<XmlElement>>(*nodes);
+    }
+    nodes->resize(pileTemplate.nodeCount);
+    nodes->push_back(node);
     ++pileTemplate.nodeCount;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,10 +87,19 @@ struct Pile {
     std::string autoRule;
 };
 
+// A template's stored elements. A derived template shares its parent's until it
+// stores one more of its own, so that many derived kinds cost no copies.
+struct TemplateNodes {
+    std::shared_ptr<std::vector<XmlElement>> shared;
+
+    size_t size() const { return shared ? shared->size() : 0; }
+    const XmlElement& operator[](size_t i) const { return (*shared)[i]; }
+};
+
 struct PileTemplate {
     Pile pile;
     int32_t nodeCount = 0;
-    std::vector<XmlElement> nodes; // at most maxTemplateNodes
+    TemplateNodes nodes; // at most maxTemplateNodes
 };
 
 enum RuleItemKind : int32_t {

@@ -1,5 +1,6 @@
 // The description reader on arbitrary bytes: it must never crash, hang or grow
-// without bound, in text mode and in file mode, nor may a walk over its results.
+// without bound, in text mode and in file mode, nor may a walk over its results;
+// and the sibling walk must read every text exactly as the reader does.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +26,24 @@ void walk(const std::string& text, const std::string& attribute) {
     }
 }
 
+// Steps through the siblings with the reader and with the walk, and through their
+// children; any difference traps.
+void compareWalks(const std::string& text, int depth = 0) {
+    std::string plainRest = text;
+    XmlWalk walk = startXmlWalk(text);
+    for (int budget = 500; budget > 0; --budget) {
+        XmlElement plain = parseXmlElement(plainRest, nullptr);
+        XmlElement walked = nextXmlElement(walk);
+        if (walked.tagName != plain.tagName || walked.attributes != plain.attributes ||
+            walked.content != plain.content || walked.textBefore != plain.textBefore ||
+            walked.error != plain.error || !walked.rest.empty() || xmlWalkRest(walk) != plain.rest)
+            __builtin_trap();
+        if (!plain.content.empty() && depth < 3) compareWalks(plain.content, depth + 1);
+        if (plain.rest.empty()) return;
+        plainRest = std::move(plain.rest);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -34,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data) + 2, size - 2);
     if (!fileMode) {
         walk(text, attribute);
+        compareWalks(text);
         findXmlClosing(text, "</" + attribute + ">", nullptr, attribute);
         return 0;
     }
@@ -46,5 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     XmlElement root = parseXmlElement("", file);
     closeXmlFile(file);
     walk(root.content, attribute);
+    compareWalks(root.content);
     return 0;
 }
