@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine and runs every test: the sanitizer build of the unit
-# tests, then the whole suite (unit, integration, SDL under Xvfb, end to end).
+# tests, short fuzz runs, then the whole suite (unit, integration, SDL under
+# Xvfb, end to end).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -17,6 +18,11 @@ fi
 cmake -S . -B build-asan -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ctest -j"$jobs" --output-on-failure -L '^(platform|common|engine|manager)_tests$')
+
+# Short seeded runs of the libFuzzer targets (clang).
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DBUILD_FUZZERS=ON -DBUILD_BENCHMARKS=OFF >/dev/null
+cmake --build build-fuzz -j"$jobs" --target xml_reader_fuzz save_game_fuzz loader_fuzz
+(cd build-fuzz && ctest -j"$jobs" --output-on-failure -L '^fuzz$')
 
 cd build
 ctest -j"$jobs" --output-on-failure
