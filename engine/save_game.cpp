@@ -250,7 +250,9 @@ bool readSavedGame(SaveReader& in, SavedGame& game) {
         SavedLink link;
         link.item = in.int32();
         link.next = in.int32();
-        if (!inRange(link.next, 0, linkCount)) in.ok = false;
+        // Links are only ever appended, so a genuine next points forward; one that
+        // points back would make a list walk go round for ever.
+        if (!inRange(link.next, 0, linkCount) || (link.next != 0 && link.next <= i)) in.ok = false;
         game.links.push_back(link);
     }
 
@@ -325,14 +327,12 @@ void takeOver(SavedGame& game) {
     engine.pileCount = static_cast<int32_t>(game.piles.size()) - 1;
     engine.piles = std::move(game.piles);
     engine.piles.emplace_back(); // the spare slot the loader keeps as well
-    if (game.actionRules.size() > 1) {
-        engine.actionRuleCount = static_cast<int32_t>(game.actionRules.size()) - 1;
-        engine.actionRules = std::move(game.actionRules);
-    }
-    if (game.phaseRules.size() > 1) {
-        engine.phaseRuleCount = static_cast<int32_t>(game.phaseRules.size()) - 1;
-        engine.phaseRules = std::move(game.phaseRules);
-    }
+    // The counts always come from the file; the tables are re-created only when
+    // the file holds records for them.
+    engine.actionRuleCount = static_cast<int32_t>(game.actionRules.size()) - 1;
+    if (engine.actionRuleCount > 0) engine.actionRules = std::move(game.actionRules);
+    engine.phaseRuleCount = static_cast<int32_t>(game.phaseRules.size()) - 1;
+    if (engine.phaseRuleCount > 0) engine.phaseRules = std::move(game.phaseRules);
     engine.chosenRuleId = std::move(game.chosenRuleId);
     engine.patienceTitle = std::move(game.patienceTitle);
     engine.remarkText = std::move(game.remarkText);

@@ -287,6 +287,17 @@ TEST_F(SaveGameTest, ResumeRestoresEveryRecordAndRebuildsLinkHeads) {
     EXPECT_EQ(saveGameBytes(), bytes);
 }
 
+TEST_F(SaveGameTest, RecordCountsOfZeroAreTakenOver) {
+    engine.actionRuleCount = 0;
+    engine.phaseRuleCount = 0;
+    std::string bytes = saveGameBytes();
+    buildFixtureGame(); // a game with one record in each table is in memory
+    ASSERT_EQ(readSaveGameBytes(bytes), -1);
+    EXPECT_EQ(engine.actionRuleCount, 0);
+    EXPECT_EQ(engine.phaseRuleCount, 0);
+    EXPECT_EQ(saveGameBytes(), bytes);
+}
+
 TEST_F(SaveGameTest, RevisionBoundAndManagerWordZero) {
     std::string bytes = saveGameBytes();
     struct Case {
@@ -357,6 +368,8 @@ TEST_F(SaveGameTest, EveryKindOfDamageIsRefused) {
         {"link count beyond the file", linkCountAt, 0x10000000, false},
         {"link next beyond N", firstLinkAt + 4, 5, false},
         {"link next negative", firstLinkAt + 4, -1, false},
+        {"link next pointing to itself", firstLinkAt + 4, 1, false},
+        {"link next pointing back", firstLinkAt + 8 + 4, 1, false},
         {"link item beyond the items", firstLinkAt, 4, false},
         {"link item negative", firstLinkAt, -2, false},
         {"negative item count", itemCountAt, -3, false},
