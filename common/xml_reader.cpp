@@ -147,17 +147,24 @@ size_t findMatchingClosing(SearchText& t, std::string_view closing, std::string_
     std::vector<size_t> levelStarts{0};
     size_t s = 0;    // where the closing search starts
     size_t scan = 0; // where the last scan for nested start tags ended
-    // The first closing at or after s; it stays valid while s does not pass it,
-    // which keeps deep nesting linear.
+    // The first closing at or after fFrom; it stays the first one at or after s
+    // while s lies between the two, which keeps deep nesting linear. A grown
+    // text restarts the search late, so a nested level that starts before that
+    // restart searches afresh.
     size_t f = none;
+    size_t fFrom = 0;
     while (true) {
-        if (f == none || f < s) f = t.b.find(closing, s);
+        if (f == none || f < s || fFrom > s) {
+            f = t.b.find(closing, s);
+            fFrom = s;
+        }
         while (f == none) {
             const size_t lastCharacter =
                 t.b.size() > levelStarts.back() ? t.b.size() - 1 : levelStarts.back();
             if (!t.takeLine()) return none;
             s = lastCharacter;
             f = t.b.find(closing, s);
+            fFrom = s;
         }
         if (!name.empty()) {
             size_t n = findNestedStart(t.b, name, scan, f);

@@ -323,7 +323,9 @@ void animateMove(const CardPosition& source, int32_t targetPile, int32_t targetS
     int32_t oy = sy;
     int32_t dx = 0;
     int32_t dy = 0;
-    int32_t above = (from.count - slot - 1) * a;
+    // The run's cards beyond its first one; counting the whole rest of the pile
+    // instead would push a shorter run of a leftward or upward fan out of the sprite.
+    int32_t above = (k - 1) * a;
     if (from.direction & (4 | 8)) w += (k - 1) * a;
     if (from.direction & 4) {
         ox -= above;

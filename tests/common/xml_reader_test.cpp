@@ -199,6 +199,9 @@ const FileCase fileCases[] = {
     // an end tag is found across a line end only when the line ends in its "<".
     {"<ab>x</a\nb>", {"ab", "", "", "", "", "Fehlendes End-Tag"}},
     {"<ab>x<\n/ab>", {"ab", "", "x", "", "", ""}},
+    // A nested element searches its end tag from its own start, even when the
+    // search of the outer one restarted behind it in a grown text.
+    {"<ab>\n<ab>x</a\nb>y</ab>", {"ab", "", "<ab>x</ab>y", "", "", ""}},
     {"", {"", "", "", "", "", ""}},
 };
 

@@ -543,6 +543,26 @@ TEST_F(AnimationTest, ARunOfCardsFliesAsOneSprite) {
     EXPECT_EQ(pixel(20 * u + 5, 10 * u + 5), table);
 }
 
+// A run that is not the whole rest of a leftward or upward fan: the bottom card
+// alone, flying too short a way for a step, rests where it lay. Its own strip
+// beyond the card above it shows it.
+TEST_F(AnimationTest, APartialRunOfALeftwardOrUpwardFanKeepsItsCardsInTheSprite) {
+    struct Case {
+        uint8_t direction;
+        int targetX, targetY;
+        int probeX, probeY; // on the bottom card, outside the card above it
+    };
+    const Case cases[] = {{4, 21, 2, 20 * u + 25, 2 * u + 5}, {1, 21, 20, 20 * u + 5, 20 * u + 45}};
+    for (const Case& c : cases) {
+        engine.piles.resize(2);
+        addPile(20, c.direction == 4 ? 2 : 20, c.direction, {card(2, 5), card(2, 6), card(2, 7)});
+        addPile(c.targetX, c.targetY, 2);
+        animateMove(CardPosition{2, 0, {}}, 3, -1, 0, 1);
+        EXPECT_EQ(pixel(c.probeX, c.probeY), faceColour(2, 5)) << int(c.direction);
+        EXPECT_EQ(engine.piles[2].cards[0], card(2, 5));
+    }
+}
+
 TEST_F(DrawingTest, DragMarkerTogglesADarkBoxOverTheTopShownCard) {
     addPile(5, 1, 2, {card(1, 2), card(1, 3), card(1, 4)});
     addPile(15, 1, 2);
