@@ -67,10 +67,15 @@ int32_t backImageOf(const Card& card) {
     return backImage + ((card.cardFlags & secondBackFlag) ? 1 : 0);
 }
 
+// A description may ask for any number of outlines; more than a pile's card slots
+// lie beyond every table, so drawing stops there instead of looping for ever.
+constexpr int32_t mostOutlineSlots = maxPileCards - 1;
+
 void drawOutlines(const Pile& pile) {
     int32_t k = pile.outlineSlots;
     if (k < 0) return;
     int32_t s = isTight(pile.tightFrom, k) ? 1 : 2;
+    k = std::min(k, mostOutlineSlots);
     int32_t x = pile.gridX;
     int32_t y = pile.gridY;
     stepAlong(pile.direction, x, y, k * s);

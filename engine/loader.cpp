@@ -143,7 +143,8 @@ void loadDecks(const std::string& content) {
         }
         engine.randomValue = t == 32 ? drawBelow(8) + 7 : drawBelow(13) + 2;
     }
-    engine.deckType = decks * 256 + t;
+    // A huge count before the x wraps like any number read instead of overflowing.
+    engine.deckType = static_cast<int32_t>(int64_t{decks} * 256 + t);
 }
 
 struct CardWords {

@@ -182,7 +182,10 @@ void storeTemplateNode(const XmlElement& element) {
 // the fan is still tight enough to end before the tight step.
 void resolveCompleteOutline(Pile& pile) {
     if (pile.outlineSlots != -2) return;
-    pile.outlineSlots = pile.capacity < 2 * pile.tightFrom - 2 ? pile.tightFrom - 2 : pile.capacity - 1;
+    // Compared without overflow: capacity and eng come from the file unbounded.
+    int64_t capacity = pile.capacity;
+    int64_t tightFrom = pile.tightFrom;
+    pile.outlineSlots = static_cast<int32_t>(capacity < 2 * tightFrom - 2 ? tightFrom - 2 : capacity - 1);
 }
 
 void placeOnTable(Pile& pile) {

@@ -196,7 +196,9 @@ void writeOutline(Pile& pile, const std::string& t) {
     if (t == "nein")
         pile.outlineSlots = -1;
     else if (t == "komplett")
-        pile.outlineSlots = 2 * pile.tightFrom - 2 > pile.capacity ? pile.tightFrom - 2 : pile.capacity - 1;
+        pile.outlineSlots = 2 * int64_t{pile.tightFrom} - 2 > pile.capacity
+                                ? static_cast<int32_t>(int64_t{pile.tightFrom} - 2)
+                                : static_cast<int32_t>(int64_t{pile.capacity} - 1);
     else if (num(t) > 0)
         pile.outlineSlots = num(t) - 1;
 }

@@ -125,6 +125,17 @@ TEST_F(DrawingTest, OutlinesStepAlongTheDirectionAndEndOnTheOrigin) {
     EXPECT_EQ(pixel(20 * u, 5 * u), table);
 }
 
+TEST_F(DrawingTest, AHugeOutlineCountDrawsWhatAPileOfFullSizeWould) {
+    Pile& pile = addPile(2, 1, 8);
+    pile.outlineSlots = 208;
+    redrawTable(0);
+    const std::vector<uint32_t> full = snapshot();
+    pile.outlineSlots = 2000000000;
+    redrawTable(0);
+    EXPECT_EQ(snapshot(), full);
+    EXPECT_EQ(pixel(2 * u + 5, 1 * u + 5), emptySlot);
+}
+
 TEST_F(DrawingTest, NoOutlineWithRandNein) {
     addPile(2, 1, 2);
     redrawTable(0);

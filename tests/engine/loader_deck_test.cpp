@@ -54,7 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DeckCase{"128", 4 * 256 + 32, 128, 64}, DeckCase{"208", 4 * 256 + 52, 208, 104},
                       DeckCase{"0", 52, 0, 0}, DeckCase{"", 52, 0, 0}, DeckCase{"160", 160, 0, 0},
                       DeckCase{"52x9", 4 * 256 + 52, 208, 104}, DeckCase{"52x3", 3 * 256 + 52, 156, 0},
-                      DeckCase{"104x2", 2 * 256 + 104, 0, 0}, DeckCase{"50", 50, 0, 0}));
+                      DeckCase{"104x2", 2 * 256 + 104, 0, 0}, DeckCase{"50", 50, 0, 0},
+                      // 4 * 256 + 2147483647 wraps like every number read
+                      DeckCase{"2147483647x4", -2147482625, 0, 0}));
 
 TEST_F(LoaderDeck, DeckOrderIsValueMajorAndTheSecondDeckShowsBackTwo) {
     loadDescription("<karten>104</karten>", "");

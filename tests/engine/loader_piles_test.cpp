@@ -89,14 +89,16 @@ TEST_P(OutlineTable, Rand) {
     EXPECT_EQ(engine.piles[1].outlineSlots, GetParam().outline);
 }
 
-INSTANTIATE_TEST_SUITE_P(Contents, OutlineTable,
-                         ::testing::Values(OutlineCase{"<rand>3</rand>", 2}, OutlineCase{"<rand>1</rand>", 0},
-                                           OutlineCase{"<rand>nein</rand>", -1},
-                                           OutlineCase{"<rand>0</rand>", 0},
-                                           OutlineCase{"<rand>3</rand><rand>x</rand>", 2},
-                                           OutlineCase{"<rand>komplett</rand><max>13</max><eng>5</eng>", 12},
-                                           OutlineCase{"<rand>komplett</rand><max>5</max><eng>5</eng>", 3},
-                                           OutlineCase{"<rand>komplett</rand>", -1}));
+INSTANTIATE_TEST_SUITE_P(
+    Contents, OutlineTable,
+    ::testing::Values(OutlineCase{"<rand>3</rand>", 2}, OutlineCase{"<rand>1</rand>", 0},
+                      OutlineCase{"<rand>nein</rand>", -1}, OutlineCase{"<rand>0</rand>", 0},
+                      OutlineCase{"<rand>3</rand><rand>x</rand>", 2},
+                      OutlineCase{"<rand>komplett</rand><max>13</max><eng>5</eng>", 12},
+                      OutlineCase{"<rand>komplett</rand><max>5</max><eng>5</eng>", 3},
+                      OutlineCase{"<rand>komplett</rand>", -1},
+                      // 5 < 2 * 2000000000 - 2, counted without overflow
+                      OutlineCase{"<rand>komplett</rand><max>5</max><eng>2000000000</eng>", 1999999998}));
 
 struct PlaceCase {
     const char* attributes;

@@ -264,6 +264,10 @@ TEST_F(PileAttributesTest, OutlinesCountAsTheDescriptionWritesThem) {
     pile().capacity = 5;
     set("rand", "komplett");
     EXPECT_EQ(pile().outlineSlots, 3);
+    // A huge eng from a description must not overflow the comparison.
+    pile().tightFrom = 2000000000;
+    set("rand", "komplett");
+    EXPECT_EQ(pile().outlineSlots, 1999999998);
 }
 
 TEST_F(PileAttributesTest, FlagWords) {
