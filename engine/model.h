@@ -9,7 +9,7 @@
 
 #include "xml_reader.h"
 
-constexpr int maxPileCards = 209;     // slots per pile; 209 also means "no limit"
+constexpr int maxPileCards = 209; // slots per pile; 209 also means "no limit"
 constexpr int maxDealtPositions = 208;
 constexpr int deckPoolSize = 208;
 constexpr int maxTemplateNodes = 1000;
@@ -19,9 +19,9 @@ constexpr int32_t trueValue = -1; // truth values as stored, printed and compare
 constexpr int32_t falseValue = 0;
 
 struct Card {
-    uint8_t suit = 0;    // 0 none, 1 Herz, 2 Kreuz, 3 Karo, 4 Pik; 0xFF any
-    int8_t value = 0;    // 0 none, 2..14
-    int16_t state = 0;   // 2 face down, 0 face up
+    uint8_t suit = 0;  // 0 none, 1 Herz, 2 Kreuz, 3 Karo, 4 Pik; 0xFF any
+    int8_t value = 0;  // 0 none, 2..14
+    int16_t state = 0; // 2 face down, 0 face up
     int16_t cardFlags = 0;
     bool operator==(const Card&) const = default;
 };
