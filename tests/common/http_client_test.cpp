@@ -172,16 +172,24 @@ TEST(HttpClient, UnknownHost) {
     EXPECT_EQ(httpGet("nohost.invalid", "x"), "IP couldn't be resolved!");
 }
 
-TEST(HttpClient, ConnectThatNeverCompletesTimesOut) {
-    // A listener that never accepts, its queue filled: further handshakes stall.
+// A listening socket on a free loopback port; address receives where it listens.
+int loopbackListener(int backlog, sockaddr_in& address) {
     int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
+    address = sockaddr_in{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return -1;
     socklen_t length = sizeof address;
     getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-    ASSERT_EQ(listen(listener, 0), 0);
+    if (listen(listener, backlog) != 0) return -1;
+    return listener;
+}
+
+TEST(HttpClient, ConnectThatNeverCompletesTimesOut) {
+    // A listener that never accepts, its queue filled: further handshakes stall.
+    sockaddr_in address;
+    int listener = loopbackListener(0, address);
+    ASSERT_GE(listener, 0);
     std::vector<int> fillers;
     for (int i = 0; i < 4; ++i) {
         int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
@@ -205,14 +213,9 @@ TEST(HttpClient, ServerThatResetsDoesNotKillTheClient) {
 }
 
 TEST(HttpClient, SendToAPeerThatHasGoneFailsWithoutSignal) {
-    int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    socklen_t length = sizeof address;
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-    ASSERT_EQ(listen(listener, 1), 0);
+    sockaddr_in address;
+    int listener = loopbackListener(1, address);
+    ASSERT_GE(listener, 0);
     int client = socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     int peer = accept(listener, nullptr, nullptr);

@@ -14,6 +14,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Pointer in, optionally a screenshot of the dealt table, then Esc and a click on the
+// menu's first row: the game is given up.
+std::string giveUpScript(const std::string& shot = "") {
+    std::string script = "0 move 200 200\n";
+    if (!shot.empty()) script += "300 screenshot " + shot + "\n";
+    return script + "400 key ESC\n500 move 320 300\n600 down 1\n650 up 1\n";
+}
+
 class EngineProgramTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -52,13 +60,8 @@ TEST_F(EngineProgramTest, MissingDescriptionEndsWithItsOutcome) {
 
 // Esc opens the game menu at the lower right corner; its first row gives up.
 TEST_F(EngineProgramTest, GivingUpThroughTheMenuEndsAsLost) {
-    const std::string script = "0 move 200 200\n"
-                               "300 key ESC\n"
-                               "500 move 320 300\n"
-                               "600 down 1\n"
-                               "650 up 1\n";
     int code = -1;
-    EXPECT_EQ(run("klondike -r 1 -z 42", script, code), " 131072\r\n");
+    EXPECT_EQ(run("klondike -r 1 -z 42", giveUpScript(), code), " 131072\r\n");
     EXPECT_EQ(code, 0);
 }
 
@@ -67,16 +70,8 @@ TEST_F(EngineProgramTest, PlayerSettingsColourTheTable) {
     std::ofstream(folder / "benutzer" / "anna" / "einstellung")
         << "40standard\r\n40standard 1\r\n 0\r\n 0\r\n&h008000\r\n";
     const std::string shot = (folder / "table.bmp").string();
-    const std::string script = "0 move 200 200\n"
-                               "300 screenshot " +
-                               shot +
-                               "\n"
-                               "400 key ESC\n"
-                               "500 move 320 300\n"
-                               "600 down 1\n"
-                               "650 up 1\n";
     int code = -1;
-    EXPECT_EQ(run("klondike -n anna -r 1 -z 42", script, code), " 131072\r\n");
+    EXPECT_EQ(run("klondike -n anna -r 1 -z 42", giveUpScript(shot), code), " 131072\r\n");
     plat::Image table = plat::createImage(410, 420, 0);
     ASSERT_TRUE(plat::loadBmp(shot, table));
     EXPECT_EQ(plat::imagePixel(table, 150, 370), 0x008000u); // below the piles, above the status bar
@@ -90,16 +85,8 @@ std::string fileBytes(const fs::path& path) {
 TEST_F(EngineProgramTest, TheSeedFixesTheDeal) {
     auto dealtTable = [&](const std::string& seed) {
         const fs::path shot = folder / ("deal" + seed + ".bmp");
-        const std::string script = "0 move 200 200\n"
-                                   "300 screenshot " +
-                                   shot.string() +
-                                   "\n"
-                                   "400 key ESC\n"
-                                   "500 move 320 300\n"
-                                   "600 down 1\n"
-                                   "650 up 1\n";
         int code = -1;
-        EXPECT_EQ(run("klondike -r 1 -z " + seed, script, code), " 131072\r\n");
+        EXPECT_EQ(run("klondike -r 1 -z " + seed, giveUpScript(shot.string()), code), " 131072\r\n");
         return fileBytes(shot);
     };
     std::string first = dealtTable("42");
