@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Renders the card sets and card backs from the SVG decks of kdegames-card-data-kf5.
 
-Usage: make_cards.py KARTEN_DIR
+Usage: make_cards.py KARTEN_DIR WIDTH...
 
 Writes KARTEN_DIR/<NN><design>/ with the 52 faces, leer.bmp and joker.bmp, and
-KARTEN_DIR/ruecken/<NN><design>[_2].bmp, for every card width NN of WIDTHS.
+KARTEN_DIR/ruecken/<NN><design>[_2].bmp, for every card width NN given (each a
+multiple of 8 from 40 to 96, so that the unit NN / 4 is even).
 Every image is NN x NN*3/2 pixels, 24-bit BMP; 0xFF00FF is transparent.
 
 A card is 4 x 6 units (u = NN / 4) and a fan leaves only a strip of one or two
@@ -52,7 +53,6 @@ from gi.repository import Rsvg  # noqa: E402
 import cairo  # noqa: E402
 
 DECKS = "/usr/share/carddecks/"
-WIDTHS = (40, 48, 56, 64, 72, 80, 96)
 TRANSPARENT = (0xFF, 0x00, 0xFF)
 NUDGED = (0xFE, 0x00, 0xFE)
 
@@ -253,7 +253,7 @@ class IndexLayout:
     def __init__(self, width):
         u = width // 4
         self.unit = u
-        self.glyph_height = round(0.7 * u)
+        self.glyph_height = round(0.75 * u)
         self.top = (u - self.glyph_height + 1) // 2
         self.side = max(1, round(0.08 * u))  # clear columns at both sides of a cell
         self.gap = max(1, round(0.06 * u))  # between the 1 and the 0 of a 10
@@ -336,7 +336,30 @@ def draw_index(parts, value, suit, width, colour):
     draw_value(context, VALUE_TEXT.get(value, str(value)), layout.cell(0, 0), colour)
     draw_pip(parts, suit, layout.cell(1, 0), context)
     draw_pip(parts, suit, layout.cell(0, 1), context)
+    firm_edges(surface, 2 * (width // 4), 2 * (width // 4))
     return surface
+
+
+def firm_edges(surface, width, height):
+    """Steepens the coverage of the glyphs in the top left width x height:
+    a stem of a pixel or less would otherwise come out as a grey smear."""
+    surface.flush()
+    stride = surface.get_stride()
+    data = surface.get_data()
+    for y in range(height):
+        for offset in range(y * stride, y * stride + 4 * width, 4):
+            a = data[offset + 3]
+            if 0 < a < 255:
+                firm = min(255, max(0, (a - FIRM_FROM) * 255 // (FIRM_TO - FIRM_FROM)))
+                for channel in range(3):
+                    data[offset + channel] = data[offset + channel] * firm // a
+                data[offset + 3] = firm
+    surface.mark_dirty()
+
+
+# Coverage below FIRM_FROM becomes clear, above FIRM_TO solid; in between it
+# is spread out.
+FIRM_FROM, FIRM_TO = 40, 170
 
 
 def body_box(width, courts):
@@ -390,7 +413,8 @@ def rounded_rect(context, width, height, radius):
 
 
 def corner_radius(width):
-    return max(2, width / 20)
+    # No rounder than at 64 pixels: a larger card is still copied opaquely.
+    return max(2, min(width, 64) / 20)
 
 
 def edge_colour(surface):
@@ -481,9 +505,10 @@ def paris_joker(deck, width):
 
 
 # The empty place: a light line outside a dark one, so that one of the two
-# stands out on any table colour, light or dark; inside it is transparent.
-FRAME_OUTER = (0xF0, 0xF0, 0xF0)
-FRAME_INNER = (0x30, 0x30, 0x30)
+# stands out on any table colour, light or dark (by 4:1 at least, where two
+# greys meet); inside it is transparent.
+FRAME_OUTER = (0xFF, 0xFF, 0xFF)
+FRAME_INNER = (0x20, 0x20, 0x20)
 
 
 def empty_slot(width):
@@ -553,9 +578,10 @@ def write_bmp(path, surface):
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: make_cards.py KARTEN_DIR")
+    if len(sys.argv) < 3 or not all(w.isdigit() and int(w) % 8 == 0 and 40 <= int(w) <= 96 for w in sys.argv[2:]):
+        sys.exit("usage: make_cards.py KARTEN_DIR WIDTH... (multiples of 8 from 40 to 96)")
     karten = sys.argv[1]
+    widths = [int(w) for w in sys.argv[2:]]
     decks = {}
 
     def deck(path):
@@ -567,7 +593,7 @@ def main():
         parts = FaceParts(design)
         decks[design.deck] = parts.plain
         colours = {suit: pip_colour(parts, suit) for suit in range(4)}
-        for width in WIDTHS:
+        for width in widths:
             folder = os.path.join(karten, "%d%s" % (width, design_name))
             os.makedirs(folder, exist_ok=True)
             for name, value, suit, card in face_names():
@@ -578,7 +604,7 @@ def main():
     backs = os.path.join(karten, "ruecken")
     os.makedirs(backs, exist_ok=True)
     for name, (path, element) in BACKS.items():
-        for width in WIDTHS:
+        for width in widths:
             write_bmp(os.path.join(backs, "%d%s.bmp" % (width, name)), card_image(deck(path), element, width))
 
 

@@ -11,11 +11,16 @@ import unittest
 
 STAGE = sys.argv[1] if len(sys.argv) > 1 else "."
 KARTEN = os.path.join(STAGE, "karten")
-WIDTHS = (40, 48, 56, 64)
+WIDTHS = (40, 48, 56, 64, 72, 80, 96)
 DESIGNS = ("standard", "klassisch")
 BACK_NAMES = ("standard", "standard_2", "klassisch")
 MAGENTA = (0xFF, 0x00, 0xFF)
-FRAME = (0x55, 0x55, 0x55)
+FRAME_OUTER = (0xFF, 0xFF, 0xFF)
+FRAME_INNER = (0x20, 0x20, 0x20)
+# Table colours a player may choose: the default, dark green and blue, and the
+# extremes. A line stands out when its contrast is 3:1 or more, the least that
+# is asked of graphics beside text.
+TABLE_COLOURS = (0xFFDD55, 0x006400, 0x1E5AA0, 0x808080, 0xFFFFFF, 0x000000)
 
 FACES = ["%s%02d.bmp" % (suit, value) for suit in ("herz", "kreuz", "karo", "pik") for value in range(2, 15)]
 
@@ -80,16 +85,40 @@ class CardSets(unittest.TestCase):
                 # Cards are copied opaquely while dragged: only the corner tips may be clear.
                 self.assertLessEqual(image.count(MAGENTA), 16)
 
-    def test_empty_slot_is_a_thin_frame_on_transparent(self):
+    def test_empty_slot_is_a_light_and_a_dark_frame_on_transparent(self):
         for width in WIDTHS:
             for design in DESIGNS:
                 with self.subTest(width=width, design=design):
                     image = Bmp(os.path.join(KARTEN, "%d%s" % (width, design), "leer.bmp"))
                     self.assertEqual((image.width, image.height), (width, width * 3 // 2))
-                    self.assertEqual(image.pixel(width // 2, 0), FRAME)
-                    self.assertEqual(image.pixel(0, image.height // 2), FRAME)
-                    self.assertEqual(image.pixel(width // 2, image.height // 2), MAGENTA)
-                    self.assertEqual(image.count(FRAME) + image.count(MAGENTA), width * image.height)
+                    line = max(1, round(width / 40))
+                    middle_x, middle_y = width // 2, image.height // 2
+                    for outer, inner in (((middle_x, 0), (middle_x, line)), ((0, middle_y), (line, middle_y)),
+                                         ((width - 1, middle_y), (width - 1 - line, middle_y)),
+                                         ((middle_x, image.height - 1), (middle_x, image.height - 1 - line))):
+                        self.assertEqual(image.pixel(*outer), FRAME_OUTER)
+                        self.assertEqual(image.pixel(*inner), FRAME_INNER)
+                    self.assertEqual(image.pixel(middle_x, 2 * line), MAGENTA)
+                    self.assertEqual(image.pixel(middle_x, middle_y), MAGENTA)
+                    self.assertEqual(image.count(FRAME_OUTER) + image.count(FRAME_INNER) + image.count(MAGENTA),
+                                     width * image.height)
+
+    def test_one_of_the_frame_lines_stands_out_on_every_table(self):
+        def luminance(rgb):
+            def linear(c):
+                c /= 255
+                return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+            r, g, b = (linear(c) for c in rgb)
+            return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+        def contrast(a, b):
+            light, dark = sorted((luminance(a), luminance(b)), reverse=True)
+            return (light + 0.05) / (dark + 0.05)
+
+        for table in TABLE_COLOURS:
+            rgb = (table >> 16, (table >> 8) & 0xFF, table & 0xFF)
+            with self.subTest(table="%06X" % table):
+                self.assertGreaterEqual(max(contrast(rgb, FRAME_OUTER), contrast(rgb, FRAME_INNER)), 3.0)
 
     def test_every_face_of_a_set_differs(self):
         for width in WIDTHS:
