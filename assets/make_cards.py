@@ -183,7 +183,7 @@ class FaceParts:
         groups = {e.get("id"): e for e in root.iter(SVG_NS + "g") if e.get("id")}
         frames, indexes, bodies = set(), set(), set()
         self.body_extent = {}  # card element -> (x0, y0, x1, y1) of its body, as fractions of the card
-        self.top_pip = {}  # suit index -> element id of the top pip of its two
+        self.top_pip = {}  # suit index -> (element id, y) of the top pip of the two of that suit
         for _, value, suit, card in face_names():
             box = self.plain.opaque_box("#" + card)
             extent = None
@@ -256,7 +256,6 @@ class IndexLayout:
         self.glyph_height = round(0.75 * u)
         self.top = (u - self.glyph_height + 1) // 2
         self.side = max(1, round(0.08 * u))  # clear columns at both sides of a cell
-        self.gap = max(1, round(0.06 * u))  # between the 1 and the 0 of a 10
 
     def cell(self, column, row):
         """(x, y, width, height) of the glyph area of the cell at column, row."""
