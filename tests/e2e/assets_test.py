@@ -1,12 +1,16 @@
 #!/usr/bin/python3
 """Checks the staged card sets, backs and sounds: the exact file names, the
-image format and size, see-through corners and frames, and the two Ogg Vorbis
-samples with their lengths.
+image format and size, see-through corners and frames, the two Ogg Vorbis
+samples with their lengths, and that the build's own check refuses a set whose
+fanned cards could not be read.
 
 Usage: assets_test.py STAGE_DIR BINARY_DIR"""
 import hashlib
 import os
+import shutil
+import subprocess
 import sys
+import tempfile
 import unittest
 
 STAGE = sys.argv[1] if len(sys.argv) > 1 else "."
@@ -129,6 +133,68 @@ class CardSets(unittest.TestCase):
                     with open(os.path.join(folder, name), "rb") as f:
                         digests.add(hashlib.sha1(f.read()).digest())
                 self.assertEqual(len(digests), 53, folder)
+
+
+CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "check_assets.py")
+
+
+def paint(path, x0, y0, x1, y1, rgb):
+    """Fills the rectangle (x0, y0)-(x1, y1), x1 and y1 exclusive, of a 24-bit
+    bottom-up BMP file with rgb."""
+    with open(path, "rb") as f:
+        data = bytearray(f.read())
+    width, height, start = (int.from_bytes(data[o:o + 4], "little") for o in (18, 22, 10))
+    row_size = (width * 3 + 3) & ~3
+    for y in range(y0, y1):
+        row = start + (height - 1 - y) * row_size
+        data[row + 3 * x0:row + 3 * x1] = bytes((rgb[2], rgb[1], rgb[0])) * (x1 - x0)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+class BuildCheck(unittest.TestCase):
+    """The check on a stage of one staged set, 40standard, spoilt in one way."""
+
+    def setUp(self):
+        self.stage = tempfile.mkdtemp(prefix="assets_check_")
+        self.set = os.path.join(self.stage, "karten", "40standard")
+        shutil.copytree(os.path.join(KARTEN, "40standard"), self.set)
+        os.makedirs(os.path.join(self.stage, "karten", "ruecken"))
+        for back in ("40standard", "40standard_2"):
+            shutil.copy(os.path.join(KARTEN, "ruecken", back + ".bmp"), os.path.join(self.stage, "karten", "ruecken"))
+        shutil.copytree(os.path.join(STAGE, "snd"), os.path.join(self.stage, "snd"))
+
+    def tearDown(self):
+        shutil.rmtree(self.stage)
+
+    def check(self, widths=("40",)):
+        return subprocess.run([sys.executable, CHECK, self.stage, "--widths", *widths, "--designs", "standard",
+                               "--backs", "standard", "standard_2"], capture_output=True, text=True)
+
+    def test_the_staged_set_passes(self):
+        result = self.check()
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+
+    def test_a_face_without_its_index_is_refused(self):
+        paint(os.path.join(self.set, "pik07.bmp"), 0, 0, 20, 20, (0xFF, 0xFF, 0xFF))
+        result = self.check()
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn("pik07.bmp: the index in the top strip is blank", result.stderr)
+        self.assertIn("pik07.bmp: the index in the left strip is blank", result.stderr)
+
+    def test_two_faces_that_show_the_same_strip_are_refused(self):
+        # The top unit of the 3 over that of the 2: in a downward fan they look alike.
+        shutil.copy(os.path.join(self.set, "herz03.bmp"), os.path.join(self.set, "herz02.bmp"))
+        paint(os.path.join(self.set, "herz02.bmp"), 0, 10, 40, 60, (0xFF, 0xFF, 0xFF))
+        result = self.check()
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn("the index in the top strip of herz02 looks like that of herz03", result.stderr)
+
+    def test_a_missing_size_is_refused(self):
+        result = self.check(("40", "96"))
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn(os.path.join("karten", "96standard") + ": missing", result.stderr)
+        self.assertIn(os.path.join("ruecken", "96standard_2.bmp") + ": missing", result.stderr)
 
 
 def vorbis_length(path):
