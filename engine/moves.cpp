@@ -291,18 +291,18 @@ int32_t checkLocks(int32_t pile, int32_t lockKind, int32_t otherPile) {
             const Pile& other = pileAt(k);
             if (named.find(other.id) == std::string::npos) continue;
             ++namedCount;
-            bool taking = lockKind == layingKind && k == otherPile;
+            bool layingFromIt = lockKind == layingKind && k == otherPile;
             switch (parameter & 7) {
             case 1:
                 if (other.count == 0) return falseValue;
-                if (taking && other.count == 1) ++hits;
+                if (layingFromIt && other.count == 1) ++hits;
                 break;
             case 2:
                 if (other.count != 0) ++hits;
                 break;
             case 3:
                 if (other.count < other.capacity) return falseValue;
-                if (taking && other.count == other.capacity) ++hits;
+                if (layingFromIt && other.count == other.capacity) ++hits;
                 break;
             case 4:
                 if (other.count == other.capacity) ++hits;

@@ -399,6 +399,25 @@ TEST_F(MovesTest, PerformMoveLaysSeveralCardsInEitherOrder) {
     EXPECT_EQ(pile(1).count, 0);
 }
 
+TEST_F(MovesTest, AJokerLaidKeepsTheCardItStandsFor) {
+    Card joker{0, 0, 0, jokerFlag};
+    add({joker, joker});
+    add({c(H, D)});
+    add();
+    pile(2).valueRule = "auf";
+    pile(2).suitRule = "gleich";
+    pile(3).startSuit = P;
+    pile(3).startValue = A;
+    CardPosition source = at(1, 1);
+    CardPosition target = top(2);
+    ASSERT_EQ(tryMove(source, target, -1, 1, -1, 0, 0), -1);
+    EXPECT_EQ(pile(2).cards[1], (Card{H, KK, 0, jokerFlag}));
+    source = at(1, 0);
+    target = onTop(3);
+    ASSERT_EQ(tryMove(source, target, -1, 1, -1, 0, 0), -1);
+    EXPECT_EQ(pile(3).cards[0], (Card{P, A, 0, jokerFlag}));
+}
+
 TEST_F(MovesTest, AnEmptiedPileIsRefilled) {
     add({c(H, 5)});
     add();

@@ -165,6 +165,32 @@ TEST_F(TableTest, ALockedOrStoppedPileIgnoresTheClick) {
     addClickRule(1, "p3", "leer");
     click(top(1));
     EXPECT_EQ(cards(2), (Cards{"H5"}));
+
+    // While a pile is stopp, only stopped piles answer a click.
+    clearTable();
+    add({c(H, 5)});
+    add();
+    add({c(P, 2)});
+    addClickRule(1, "p2", "");
+    pile(3).flags |= flagStop;
+    engine.stopFlags = flagStop;
+    click(top(1));
+    EXPECT_EQ(pile(1).count, 1);
+    pile(1).flags |= flagStop;
+    click(top(1));
+    EXPECT_EQ(cards(2), (Cards{"H5"}));
+}
+
+TEST_F(TableTest, ATakingLockRefusesTheClick) {
+    add({c(H, 5)});
+    add();
+    add();
+    addClickRule(1, "p2", "");
+    addLock(1, "p3", 16 | 1); // nothing is taken while pile 3 is empty
+    engine.undoAvailable = 1;
+    click(top(1));
+    EXPECT_EQ(pile(1).count, 1);
+    EXPECT_EQ(engine.undoAvailable, 1);
 }
 
 TEST_F(TableTest, AClickOnAnEmptyPileRedealsItTurnedOverAndFaceUp) {
