@@ -165,7 +165,7 @@ int32_t tryMoveInOrder(CardPosition& source, CardPosition& target, int32_t doit,
     int32_t tested = target.position == 0 && isFreeOrOpen(from.moveRule) && isFreeOrOpen(to.moveRule)
                          ? 1 - anchor
                          : moving;
-    if (anchor + tested < 1) return falseValue;
+    if (anchor + tested < 1 || anchor + tested > maxPileCards) return falseValue;
     // The capacity counts the cards that really arrive, also where only the
     // lowest of a free run is judged; no pile ever holds more than its slots.
     if (to.count + moving > to.capacity || to.count + moving > maxPileCards) return falseValue;

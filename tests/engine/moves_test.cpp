@@ -372,6 +372,23 @@ TEST_F(MovesTest, NoPileGetsA210thCard) {
     EXPECT_EQ(cards(1), (Cards{"H9"}));
 }
 
+// A full pile of 209 cards judged on a reference pile's top card would need
+// 210 slots in the test pile.
+TEST_F(MovesTest, AFullPileOntoAReferencedPileIsRefused) {
+    add();
+    add();
+    add({c(K, 2)});
+    for (int i = 0; i < 209; ++i) pile(1).cards[i] = c(P, 2 + i % 13);
+    pile(1).count = 209;
+    pile(2).flags |= flagRefOccupied;
+    pile(2).startSuit = 3;
+    pile(2).valueRule = "frei";
+    CardPosition source = at(1, 0);
+    CardPosition target = onTop(2);
+    EXPECT_EQ(tryMove(source, target, -1, 1, -1, 0, 0), 0);
+    EXPECT_EQ(pile(1).count, 209);
+}
+
 TEST_F(MovesTest, PerformMoveTurnsUpTheNewTopCardAndEndsUndo) {
     add({down(c(H, 2)), c(H, 9)});
     add();
