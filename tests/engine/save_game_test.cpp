@@ -680,6 +680,17 @@ TEST_F(SaveFileTest, StaleTemporariesGoAtTheNextStart) {
                                                        ".spider.sav.a1B2c3"}));
 }
 
+// A save that fails after its temporary exists leaves no temporary behind; a
+// folder in the save's place is nothing to resume and stays.
+TEST_F(SaveFileTest, FailedSavesLeaveNoTemporary) {
+    std::filesystem::create_directory(saveFile());
+    saveGame();
+    EXPECT_EQ(hiddenFiles(), std::vector<std::string>{});
+    EXPECT_EQ(loadSavedGame(), ResumeResult::noSave);
+    EXPECT_TRUE(std::filesystem::is_directory(saveFile()));
+    EXPECT_EQ(hiddenFiles(), std::vector<std::string>{});
+}
+
 // The temporary name fits wherever the save's own name fits: the longest
 // patience names are saved and resumed, and their stale temporaries cleared.
 TEST_F(SaveFileTest, LongestPatienceNamesAreSavedAndResumed) {
