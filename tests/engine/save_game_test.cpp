@@ -22,6 +22,7 @@
 #include "save_game.h"
 #include "screen.h"
 #include "screen_button.h"
+#include "sequence.h"
 
 namespace {
 
@@ -551,8 +552,9 @@ TEST_F(SaveFileTest, UnwritableFolderSavesNothingQuietly) {
     EXPECT_FALSE(std::filesystem::exists(folder / "benutzer" / "nobody"));
 }
 
-// A joker at the bottom of a pile whose start refers to another pile takes that
-// pile's index as its suit (the reference piles here are the 7th and the 8th).
+// Jokers laid on empty piles whose start refers to the 7th and the 8th pile: one
+// fixed up as play does it, one holding the reference pile's index as its suit,
+// as a joker that takes the start suit as it stands would. Both resume exactly.
 TEST_F(SaveFileTest, JokerOnAPileThatStartsOnALaterPileResumesExactly) {
     engine.piles.resize(11);
     engine.pileCount = 9;
@@ -562,15 +564,18 @@ TEST_F(SaveFileTest, JokerOnAPileThatStartsOnALaterPileResumesExactly) {
         pile.flags = i == 8 ? flagRefOccupied : flagRefFull;
         pile.startSuit = i - 1;
         pile.count = 1;
-        pile.cards[0] = Card{static_cast<uint8_t>(i - 1), 0, 0, jokerFlag};
+        pile.cards[0] = Card{0, 0, 0, jokerFlag};
     }
+    fixJoker(engine.piles[8], 0);
+    engine.piles[9].cards[0].suit = 8;
+    const Card laid[] = {engine.piles[8].cards[0], engine.piles[9].cards[0]};
     saveGame();
     const std::string written = readFile();
     resetEngineState();
     forThisPlayer();
     ASSERT_EQ(loadSavedGame(), ResumeResult::loaded);
-    EXPECT_EQ(engine.piles[8].cards[0].suit, 7);
-    EXPECT_EQ(engine.piles[9].cards[0].suit, 8);
+    EXPECT_EQ(engine.piles[8].cards[0], laid[0]);
+    EXPECT_EQ(engine.piles[9].cards[0], laid[1]);
     EXPECT_EQ(engine.piles[9].startSuit, 8);
     EXPECT_EQ(saveGameBytes(), written);
 }
