@@ -207,8 +207,9 @@ Pile readPile(SaveReader& in, int32_t linkCount, int32_t tableColumns, int32_t t
         card.value = static_cast<int8_t>(value);
         card.state = in.int16();
         card.cardFlags = in.int16();
-        // Any suit byte is genuine: a joker at the bottom of a pile that starts
-        // on another pile takes that pile's index as its suit. Values are 0 to 14.
+        // Any suit byte is taken: a joker's suit is whatever its pile's start and
+        // colour rules gave it (a pile index, where the start refers to a pile),
+        // and every lookup by suit checks its range. Values are 0 to 14.
         if (value > 14) in.ok = false;
     }
     pile.capacity = in.int32();

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -685,14 +686,25 @@ TEST_F(SaveFileTest, StaleTemporariesGoAtTheNextStart) {
                                                        ".spider.sav.a1B2c3"}));
 }
 
-// A save that fails after its temporary exists leaves no temporary behind; a
-// folder in the save's place is nothing to resume and stays.
+// A save that fails after its temporary exists (here its rename onto a folder)
+// leaves no temporary behind.
 TEST_F(SaveFileTest, FailedSavesLeaveNoTemporary) {
     std::filesystem::create_directory(saveFile());
     saveGame();
+    EXPECT_TRUE(std::filesystem::is_directory(saveFile()));
     EXPECT_EQ(hiddenFiles(), std::vector<std::string>{});
+}
+
+// What is no regular file is nothing to resume: it stays, and a pipe does not
+// make the start wait for a writer.
+TEST_F(SaveFileTest, WhatIsNoRegularFileIsNothingToResume) {
+    std::filesystem::create_directory(saveFile());
     EXPECT_EQ(loadSavedGame(), ResumeResult::noSave);
     EXPECT_TRUE(std::filesystem::is_directory(saveFile()));
+    std::filesystem::remove(saveFile());
+    ASSERT_EQ(mkfifo(saveFile().c_str(), 0600), 0);
+    EXPECT_EQ(loadSavedGame(), ResumeResult::noSave);
+    EXPECT_TRUE(std::filesystem::is_fifo(saveFile()));
     EXPECT_EQ(hiddenFiles(), std::vector<std::string>{});
 }
 
