@@ -177,36 +177,39 @@ bool writeBinaryFileAtomic(const std::string& path, const std::string& bytes) {
     return false;
 }
 
+namespace {
+
+// Moves the file, locked here through its descriptor, to a private hidden name.
+// Of several processes only one rename finds the file; and the name must still
+// hold the file locked here, not a newer one written in the meantime.
+bool moveAside(const std::string& native, const struct stat& locked, std::string& taken) {
+    taken = temporaryTemplate(native);
+    int reserved = mkstemp(taken.data());
+    if (reserved < 0) return false;
+    close(reserved);
+    if (rename(native.c_str(), taken.c_str()) != 0) {
+        unlink(taken.c_str());
+        return false;
+    }
+    struct stat moved;
+    if (stat(taken.c_str(), &moved) == 0 && moved.st_ino == locked.st_ino && moved.st_dev == locked.st_dev)
+        return true;
+    rename(taken.c_str(), native.c_str());
+    return false;
+}
+
+} // namespace
+
 bool takeBinaryFile(const std::string& path, std::string& bytes, size_t maxBytes) {
     bytes.clear();
     std::string native = nativePath(path);
-    int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
-    struct stat before;
+    struct stat locked;
+    std::string taken;
     // A lock held elsewhere means another process is taking this very file.
-    if (fstat(fd, &before) != 0 || !S_ISREG(before.st_mode) || flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        close(fd);
-        return false;
-    }
-    std::string taken = temporaryTemplate(native);
-    int reserved = mkstemp(taken.data());
-    if (reserved < 0) {
-        close(fd);
-        return false;
-    }
-    close(reserved);
-    // Of several processes only one rename can find the file; and the file must
-    // still be the one locked here, not a newer one written in the meantime.
-    struct stat after;
-    bool mine = rename(native.c_str(), taken.c_str()) == 0;
-    if (!mine) {
-        unlink(taken.c_str());
-    } else if (stat(taken.c_str(), &after) != 0 || after.st_ino != before.st_ino ||
-               after.st_dev != before.st_dev) {
-        rename(taken.c_str(), native.c_str());
-        mine = false;
-    }
-    if (!mine) {
+    if (fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode) || flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+        !moveAside(native, locked, taken)) {
         close(fd);
         return false;
     }
@@ -221,12 +224,10 @@ bool takeBinaryFile(const std::string& path, std::string& bytes, size_t maxBytes
         else
             bytes.append(buffer, size_t(n));
     }
-    if (ok) {
+    if (ok)
         unlink(taken.c_str());
-    } else {
-        // What could not be read is no game that was looked at: it goes back.
-        rename(taken.c_str(), native.c_str());
-    }
+    else
+        rename(taken.c_str(), native.c_str()); // what could not be read goes back
     close(fd);
     if (!ok || tooLarge) bytes.clear();
     return ok;
