@@ -32,6 +32,7 @@ constexpr uintmax_t maxDescriptionBytes = 1024 * 1024;
     std::string line = resultLine(outcomeDescriptionMissing, 0);
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
+    if (plat::screenIsOpen()) plat::closeScreen();
     std::exit(0);
 }
 
@@ -197,13 +198,11 @@ void startGame(const std::string& name) {
     // A name that is no plain file name never becomes part of a path.
     if (!isPlainName(name)) endDescriptionMissing();
 
-    std::string savePath = saveGamePath();
-    bool saveFound = !savePath.empty() && plat::fileExists(savePath);
-    int32_t loaded = 0;
-    if (saveFound) {
-        loaded = loadSavedGame();
-        plat::deleteFile(savePath);
-    }
+    ResumeResult resume = loadSavedGame();
+    bool loaded = resume == ResumeResult::loaded;
+    // Only a save that was read and refused is worth a word: one that another
+    // engine took, or one that could not be read, is simply not there for this game.
+    bool saveFound = resume == ResumeResult::refused;
 
     if (loaded) {
         setUpScreen();
@@ -232,6 +231,9 @@ void startGame(const std::string& name) {
             plat::setDrawColour(0x000000);
         }
         loadDescription(root.content, "");
+        // A game whose save could outgrow what the reader takes back is not played:
+        // the save would be refused and deleted at the next start.
+        if (largestSaveGameBytes() > maxSaveFileBytes) endDescriptionMissing();
     }
 
     plat::seedRandom(plat::clockSeconds() + 1.0);

@@ -5,6 +5,7 @@
 // changes nothing and is refused like one from an older engine.
 #include "save_game.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,9 +21,6 @@
 
 namespace {
 
-// A real save is a few dozen kilobytes; anything far beyond that is not ours.
-constexpr size_t maxSaveFileBytes = 4 * 1024 * 1024;
-
 // Smallest number of bytes each record takes in the file, for checking counts
 // against what the rest of the file can hold.
 constexpr size_t linkBytes = 8;
@@ -30,22 +28,32 @@ constexpr size_t ruleItemBytes = 4 + 4 * 4;
 constexpr size_t pileBytes = 2 + 3 * 4 + 1 + 26 + 4 + 4 + 1 + 6 * 4 + 2 + 7 * 4 + 8 * 4;
 constexpr size_t ruleRecordBytes = 3 * 4 + 4 + 3 * 4;
 
-void putInt32(std::string& out, int32_t value) {
+// The writer puts its bytes into a string, or only counts them.
+struct ByteCount {
+    size_t size = 0;
+    void push_back(char) { ++size; }
+    ByteCount& operator+=(const std::string& text) {
+        size += text.size();
+        return *this;
+    }
+};
+
+template <class Out> void putInt32(Out& out, int32_t value) {
     uint32_t v = static_cast<uint32_t>(value);
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
-void putInt16(std::string& out, int16_t value) {
+template <class Out> void putInt16(Out& out, int16_t value) {
     uint16_t v = static_cast<uint16_t>(value);
     out.push_back(static_cast<char>(v & 0xFF));
     out.push_back(static_cast<char>(v >> 8));
 }
 
-void putU8(std::string& out, uint8_t value) {
+template <class Out> void putU8(Out& out, uint8_t value) {
     out.push_back(static_cast<char>(value));
 }
 
-void putString(std::string& out, const std::string& text) {
+template <class Out> void putString(Out& out, const std::string& text) {
     putInt32(out, static_cast<int32_t>(text.size()));
     out += text;
 }
@@ -119,12 +127,17 @@ struct SavedGame {
     std::string chosenRuleId, patienceTitle, remarkText, instructionsText;
 };
 
+std::vector<const std::string*> settableTexts(const Pile& pile) {
+    return {&pile.suitRule,   &pile.valueRule,  &pile.moveRule,
+            &pile.refillFrom, &pile.insertRule, &pile.autoRule};
+}
+
 std::vector<RuleList*> pileLists(Pile& pile) {
     return {&pile.sourceList, &pile.targetList,  &pile.lockList,     &pile.pushLockList,
             &pile.stopList,   &pile.displayList, &pile.relationList, &pile.scoreList};
 }
 
-void writePile(std::string& out, Pile& pile) {
+template <class Out> void writePile(Out& out, Pile& pile) {
     putU8(out, pile.letter);
     putU8(out, pile.count);
     for (int i = 0; i < pile.count && i < maxPileCards; ++i) {
@@ -156,7 +169,7 @@ void writePile(std::string& out, Pile& pile) {
     for (RuleList* list : pileLists(pile)) putInt32(out, *list);
 }
 
-void writeRecords(std::string& out, const std::vector<RuleRecord>& records, int32_t count) {
+template <class Out> void writeRecords(Out& out, const std::vector<RuleRecord>& records, int32_t count) {
     putInt32(out, count);
     for (int32_t i = 1; i <= count; ++i) {
         const RuleRecord& r = records[i];
@@ -174,7 +187,15 @@ bool inRange(int32_t value, int32_t low, int32_t high) {
     return value >= low && value <= high;
 }
 
-Pile readPile(SaveReader& in, int32_t linkCount) {
+// Positions within the bounds the loader gives them, so that every coordinate
+// worked out from them stays on the table; there is no lower bound, a negative
+// position keeps the pile off the table.
+bool onTable(const Pile& pile, int32_t tableColumns, int32_t tableRows) {
+    if (pile.flags & flagCrosswise) return pile.gridX <= tableColumns - 2 && pile.gridY <= tableRows + 2;
+    return pile.gridX <= tableColumns && pile.gridY <= tableRows;
+}
+
+Pile readPile(SaveReader& in, int32_t linkCount, int32_t tableColumns, int32_t tableRows) {
     Pile pile;
     pile.letter = in.u8();
     pile.count = in.u8();
@@ -186,8 +207,10 @@ Pile readPile(SaveReader& in, int32_t linkCount) {
         card.value = static_cast<int8_t>(value);
         card.state = in.int16();
         card.cardFlags = in.int16();
-        // Suits 5 and 6 are jokers that stand for some red or black card.
-        if (card.suit > 6 || value > 14) in.ok = false;
+        // Any suit byte is taken: a joker's suit is whatever its pile's start and
+        // colour rules gave it (a pile index, where the start refers to a pile),
+        // and every lookup by suit checks its range. Values are 0 to 14.
+        if (value > 14) in.ok = false;
     }
     pile.capacity = in.int32();
     pile.gridX = in.int32();
@@ -202,6 +225,8 @@ Pile readPile(SaveReader& in, int32_t linkCount) {
     pile.tightFrom = in.int32();
     pile.startSuit = in.int32();
     pile.startValue = in.int32();
+    // A joker laid at the bottom takes the start value as its own value.
+    if (pile.startValue > 14) in.ok = false;
     pile.endValue = in.int32();
     pile.variable = in.int32();
     pile.visibleAtLoad = in.u8();
@@ -213,6 +238,7 @@ Pile readPile(SaveReader& in, int32_t linkCount) {
         *list = in.int32();
         if (!inRange(*list, 0, linkCount)) in.ok = false;
     }
+    if (!onTable(pile, tableColumns, tableRows)) in.ok = false;
     return pile;
 }
 
@@ -272,7 +298,8 @@ bool readSavedGame(SaveReader& in, SavedGame& game) {
 
     int32_t pileCount = in.count(pileBytes);
     game.piles.resize(1);
-    for (int32_t i = 1; in.ok && i <= pileCount; ++i) game.piles.push_back(readPile(in, linkCount));
+    for (int32_t i = 1; in.ok && i <= pileCount; ++i)
+        game.piles.push_back(readPile(in, linkCount, game.tableColumns, game.tableRows));
 
     game.actionRules = readRecords(in, linkCount);
     game.phaseRules = readRecords(in, linkCount);
@@ -353,8 +380,9 @@ std::string saveGamePath() {
     return engine.dataPath + "benutzer\\" + engine.playerName + "\\" + engine.patienceName + ".sav";
 }
 
-std::string saveGameBytes() {
-    std::string out;
+namespace {
+
+template <class Out> void writeSaveGame(Out& out) {
     putInt32(out, 0);
     putInt32(out, static_cast<int32_t>(revisionWord));
     for (int32_t field :
@@ -388,7 +416,37 @@ std::string saveGameBytes() {
     putString(out, engine.patienceTitle);
     putString(out, engine.remarkText);
     putString(out, engine.instructionsText);
+}
+
+} // namespace
+
+std::string saveGameBytes() {
+    std::string out;
+    writeSaveGame(out);
     return out;
+}
+
+// In play, statements set a pile's rule texts to a statement's value (the refill
+// piles wrapped in two blanks) or to another pile's text by an exchange; switches
+// and score entries give an item's texts a marker or a number; the cards stay
+// within the dealt set. Everything else the file holds keeps its size.
+size_t largestSaveGameBytes() {
+    ByteCount now;
+    writeSaveGame(now);
+    size_t longest = 0;
+    for (int32_t i = 1; i <= engine.pileCount; ++i)
+        for (const std::string* s : settableTexts(engine.piles[i])) longest = std::max(longest, s->size());
+    for (int32_t i = 1; i <= engine.ruleItemCount; ++i)
+        if (engine.ruleItems[i].kind == kindStatement)
+            longest = std::max(longest, engine.ruleItems[i].value.size() + 2);
+    size_t growth = 0;
+    for (int32_t i = 1; i <= engine.pileCount; ++i)
+        for (const std::string* s : settableTexts(engine.piles[i]))
+            growth += longest - std::min(longest, s->size());
+    constexpr size_t itemTextGrowth = 1 + 2 * 11; // an "X" and two numbers of up to 11 characters
+    growth += itemTextGrowth * static_cast<size_t>(std::max(engine.ruleItemCount, 0));
+    growth += 6 * static_cast<size_t>(deckPoolSize);
+    return now.size + growth;
 }
 
 int32_t readSaveGameBytes(const std::string& bytes) {
@@ -428,12 +486,16 @@ void saveGame() {
     plat::writeBinaryFileAtomic(path, saveGameBytes());
 }
 
-int32_t loadSavedGame() {
+// The file is taken away before it is read, so that of two engines started
+// together only one resumes it; a file that could not be read is left for a
+// later start. Whatever was read is gone afterwards, taken over or not.
+ResumeResult loadSavedGame() {
     std::string path = saveGamePath();
+    if (path.empty()) return ResumeResult::noSave;
+    plat::removeStaleTemporaries(path);
     std::string bytes;
-    if (path.empty() || !plat::readBinaryFile(path, bytes, maxSaveFileBytes + 1)) return 0;
-    if (bytes.size() > maxSaveFileBytes) return 0;
-    return readSaveGameBytes(bytes);
+    if (!plat::takeBinaryFile(path, bytes, maxSaveFileBytes)) return ResumeResult::noSave;
+    return readSaveGameBytes(bytes) ? ResumeResult::loaded : ResumeResult::refused;
 }
 
 std::string resultLine(int32_t outcome, int32_t points) {

@@ -1,5 +1,6 @@
 // Saving, resuming, quitting and the result line.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,9 +13,20 @@ enum GameOutcome : int32_t {
     outcomeDescriptionMissing = 6,
 };
 
+// Real saves are some kilobytes. A description is played only when the largest
+// save its game could come to stays within this bound, so every save the engine
+// writes it reads back.
+constexpr size_t maxSaveFileBytes = 64 * 1024 * 1024;
+
+enum class ResumeResult {
+    noSave,  // none there, another engine took it, or it could not be read (it stays)
+    loaded,  // taken over; the file is gone
+    refused, // read but not taken over: an older engine's or a damaged file; gone too
+};
+
 void askQuit(const std::string& key);
 void saveGame();
-int32_t loadSavedGame();
+ResumeResult loadSavedGame();
 [[noreturn]] void endGame(int32_t outcome);
 // The result line as printed: " " + number + CR LF.
 std::string resultLine(int32_t outcome, int32_t points);
@@ -28,3 +40,5 @@ std::string saveGamePath();
 // engine (-1 taken over, 0 refused: older engine or damaged; then nothing changed).
 std::string saveGameBytes();
 int32_t readSaveGameBytes(const std::string& bytes);
+// The size the current game's save could grow to in play, at most.
+size_t largestSaveGameBytes();

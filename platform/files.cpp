@@ -4,10 +4,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 
@@ -31,6 +33,16 @@ std::string folderOf(const std::string& native) {
 std::string nameOf(const std::string& native) {
     size_t slash = native.rfind('/');
     return slash == std::string::npos ? native : native.substr(slash + 1);
+}
+
+// The hidden temporary beside a file: "." + its name + "." + six characters for
+// mkstemp. The name is shortened so that the temporary fits wherever the file's
+// own name fits.
+constexpr size_t longestName = 255;
+std::string temporaryTemplate(const std::string& native) {
+    std::string name = nameOf(native);
+    name.resize(std::min(name.size(), longestName - 8));
+    return folderOf(native) + "/." + name + ".XXXXXX";
 }
 
 bool writeAll(int fd, const std::string& bytes) {
@@ -140,18 +152,110 @@ bool readBinaryFile(const std::string& path, std::string& bytes, size_t maxBytes
 }
 
 // The temporary file is hidden (leading ".") so that no listing ever shows it.
+// It is locked from the moment it exists, so that a start-up clearing stale
+// temporaries leaves it alone; the lock goes with the process, so a temporary
+// that a kill left behind is free to be cleared.
 bool writeBinaryFileAtomic(const std::string& path, const std::string& bytes) {
     std::string native = nativePath(path);
-    std::string temporary = folderOf(native) + "/." + nameOf(native) + ".XXXXXX";
-    int fd = mkstemp(temporary.data());
+    // A clearing start-up may catch the file in the instant between its creation
+    // and the lock; the rename then finds it gone, and one more try is made.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::string temporary = temporaryTemplate(native);
+        int fd = mkstemp(temporary.data());
+        if (fd < 0) return false;
+        mode_t mask = umask(0);
+        umask(mask);
+        bool ok =
+            flock(fd, LOCK_EX) == 0 && fchmod(fd, 0666 & ~mask) == 0 && writeAll(fd, bytes) && fsync(fd) == 0;
+        bool renamed = ok && rename(temporary.c_str(), native.c_str()) == 0;
+        int renameError = errno;
+        if (!renamed) unlink(temporary.c_str());
+        ok = close(fd) == 0 && ok;
+        if (renamed) return ok;
+        if (!ok || renameError != ENOENT) return false;
+    }
+    return false;
+}
+
+namespace {
+
+// Moves the file, locked here through its descriptor, to a private hidden name.
+// Of several processes only one rename finds the file; and the name must still
+// hold the file locked here, not a newer one written in the meantime.
+bool moveAside(const std::string& native, const struct stat& locked, std::string& taken) {
+    taken = temporaryTemplate(native);
+    int reserved = mkstemp(taken.data());
+    if (reserved < 0) return false;
+    close(reserved);
+    if (rename(native.c_str(), taken.c_str()) != 0) {
+        unlink(taken.c_str());
+        return false;
+    }
+    struct stat moved;
+    if (stat(taken.c_str(), &moved) == 0 && moved.st_ino == locked.st_ino && moved.st_dev == locked.st_dev)
+        return true;
+    rename(taken.c_str(), native.c_str());
+    return false;
+}
+
+} // namespace
+
+bool takeBinaryFile(const std::string& path, std::string& bytes, size_t maxBytes) {
+    bytes.clear();
+    std::string native = nativePath(path);
+    int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
-    mode_t mask = umask(0);
-    umask(mask);
-    bool ok = fchmod(fd, 0666 & ~mask) == 0 && writeAll(fd, bytes) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (ok) ok = rename(temporary.c_str(), native.c_str()) == 0;
-    if (!ok) unlink(temporary.c_str());
+    struct stat locked;
+    std::string taken;
+    // A lock held elsewhere means another process is taking this very file.
+    if (fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode) || flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+        !moveAside(native, locked, taken)) {
+        close(fd);
+        return false;
+    }
+    bool ok = true, tooLarge = false;
+    char buffer[65536];
+    while (ok && !tooLarge) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        if (bytes.size() + size_t(n) > maxBytes)
+            tooLarge = true;
+        else
+            bytes.append(buffer, size_t(n));
+    }
+    if (ok)
+        unlink(taken.c_str());
+    else
+        rename(taken.c_str(), native.c_str()); // what could not be read goes back
+    close(fd);
+    if (!ok || tooLarge) bytes.clear();
     return ok;
+}
+
+void removeStaleTemporaries(const std::string& path) {
+    std::string native = nativePath(path);
+    std::string folder = folderOf(native);
+    std::string prefix = nameOf(temporaryTemplate(native));
+    prefix.resize(prefix.size() - 6); // the six places mkstemp fills
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> stale;
+    while (dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
+            stale.push_back(folder + "/" + name);
+    }
+    closedir(dir);
+    for (const std::string& file : stale) {
+        int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held, named;
+        if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            lstat(file.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev)
+            unlink(file.c_str());
+        close(fd);
+    }
 }
 
 } // namespace plat

@@ -28,5 +28,14 @@ bool writeTextLines(const std::string& path, const std::vector<std::string>& lin
 bool readBinaryFile(const std::string& path, std::string& bytes, size_t maxBytes = SIZE_MAX);
 // Through a temporary file in the same folder, renamed over the old one.
 bool writeBinaryFileAtomic(const std::string& path, const std::string& bytes);
+// Takes the file away and reads it whole: it is moved to a private hidden name,
+// read, and deleted, so that of several processes that try at once only one gets
+// it. True when this process took it; bytes are then empty when it held more than
+// maxBytes. False when there was nothing to take: no such regular file, another
+// process is taking it, or it could not be read (it then stays where it was).
+bool takeBinaryFile(const std::string& path, std::string& bytes, size_t maxBytes);
+// Deletes the temporaries that writes of this file left behind when they were
+// killed; a temporary that a running write still holds stays.
+void removeStaleTemporaries(const std::string& path);
 
 } // namespace plat

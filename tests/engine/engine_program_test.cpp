@@ -34,13 +34,20 @@ class EngineProgramTest : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(folder); }
 
+    // Starts the engine with a script of its own name; read it with finish.
+    FILE* launch(const std::string& arguments, const std::string& script,
+                 const std::string& name = "script") {
+        std::ofstream(folder / name) << script;
+        std::string command = "cd /tmp && PLATFORM_SCRIPT='" + (folder / name).string() + "' '" +
+                              (folder / "tolvern_headless").string() + "' " + arguments + " 2>/dev/null";
+        return popen(command.c_str(), "r");
+    }
     // Runs the engine with a script; returns its standard output, exit code in code.
     std::string run(const std::string& arguments, const std::string& script, int& code) {
-        std::ofstream(folder / "script") << script;
-        std::string command = "cd /tmp && PLATFORM_SCRIPT='" + (folder / "script").string() + "' '" +
-                              (folder / "tolvern_headless").string() + "' " + arguments + " 2>/dev/null";
+        return finish(launch(arguments, script), code);
+    }
+    std::string finish(FILE* pipe, int& code) {
         std::string out;
-        FILE* pipe = popen(command.c_str(), "r");
         if (pipe == nullptr) return out;
         char buffer[4096];
         size_t n;
@@ -93,6 +100,46 @@ TEST_F(EngineProgramTest, TheSeedFixesTheDeal) {
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(dealtTable("42"), first);
     EXPECT_NE(dealtTable("43"), first);
+}
+
+// Two engines started together for one player and patience while a save exists:
+// one resumes it, the other deals anew. Neither shows a message (which would take
+// the Esc), so both give up through the menu as their scripts say.
+TEST_F(EngineProgramTest, OfTwoEnginesStartedTogetherOneResumesTheOtherDealsAnew) {
+    fs::create_directories(folder / "benutzer" / "anna");
+    const fs::path save = folder / "benutzer" / "anna" / "klondike.sav";
+    const std::string saveByTheMenu = "0 move 200 200\n400 key ESC\n500 move 320 329\n600 down 1\n650 up 1\n";
+    auto dealtTable = [&](const std::string& seed) {
+        const fs::path shot = folder / ("deal" + seed + ".bmp");
+        int code = -1;
+        EXPECT_EQ(run("klondike -r 1 -z " + seed, giveUpScript(shot.string()), code), " 131072\r\n");
+        return fileBytes(shot);
+    };
+    const std::string deal42 = dealtTable("42"), deal43 = dealtTable("43");
+    ASSERT_FALSE(deal42.empty());
+    ASSERT_NE(deal42, deal43);
+
+    for (int round = 0; round < 3; ++round) {
+        int code = -1;
+        ASSERT_EQ(run("klondike -n anna -r 1 -z 42", saveByTheMenu, code), " 196608\r\n");
+        ASSERT_TRUE(fs::exists(save));
+        std::string shots[2];
+        FILE* engines[2];
+        for (int k = 0; k < 2; ++k) {
+            shots[k] = (folder / ("engine" + std::to_string(k) + ".bmp")).string();
+            engines[k] =
+                launch("klondike -n anna -r 1 -z 43", giveUpScript(shots[k]), "script" + std::to_string(k));
+        }
+        for (FILE* engine : engines) {
+            int code = -1;
+            EXPECT_EQ(finish(engine, code), " 131072\r\n");
+        }
+        std::string first = fileBytes(shots[0]), second = fileBytes(shots[1]);
+        EXPECT_TRUE((first == deal42 && second == deal43) || (first == deal43 && second == deal42)) << round;
+        EXPECT_FALSE(fs::exists(save));
+        for (auto& entry : fs::directory_iterator(folder / "benutzer" / "anna"))
+            EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+    }
 }
 
 } // namespace

@@ -3,13 +3,16 @@
 // finishing touches on piles and rule records.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/file.h>
 #include <unistd.h>
 #include <vector>
 
+#include "clock.h"
 #include "engine_state.h"
 #include "files.h"
 #include "game_start.h"
@@ -329,6 +332,61 @@ TEST_F(GameStartTest, RefusedSaveFilesGiveANewGameAfterTheMessage) {
     }
 }
 
+// A save that another engine is taking right now, or one that cannot be read, is
+// not there for this start: a new game without the message, the file left alone.
+TEST_F(GameStartTest, ASaveAnotherEngineIsTakingGivesANewGameWithoutAMessage) {
+    writeDescription("t", "<spiel name='Neu' fenster='50x30'></spiel>");
+    engine.patienceName = "t";
+    buildGameToSave(true);
+    saveGame();
+    int taking = open(saveFile("t").c_str(), O_RDONLY);
+    ASSERT_GE(taking, 0);
+    ASSERT_EQ(flock(taking, LOCK_EX), 0);
+    resetEngineState();
+    libraryPalette = enginePalette;
+    engine.playerName = "anna";
+    engine.unit = 10;
+    ASSERT_TRUE(plat::memory::loadScript("0 key ENTER\n"));
+    start("t");
+    close(taking);
+    plat::sleepMs(5);
+    EXPECT_TRUE(plat::keyWaiting()); // no message box took the Enter
+    EXPECT_TRUE(fs::exists(saveFile("t")));
+    EXPECT_EQ(engine.tableColumns, 50);
+    EXPECT_EQ(plat::memory::windowTitle(), "quendalor - Neu");
+}
+
+// Piles made from a template with a long colour rule: their save grows with every
+// rule text a statement could set to that length. Twenty piles start, and their
+// game at its fullest is saved and read back.
+std::string longTemplateDescription(int piles) {
+    std::string text =
+        "<spiel name='t'><vorlage id='v'><folgefarbe>" + std::string(400000, 'w') + "</folgefarbe></vorlage>";
+    for (int i = 1; i <= piles; ++i) text += "<feld typ='v' id='f" + std::to_string(i) + "' x='1' y='1'/>";
+    return text + "</spiel>";
+}
+
+TEST_F(GameStartTest, AGameWhoseFullestSaveFitsIsPlayedAndReadBack) {
+    writeDescription("t", longTemplateDescription(20));
+    start("t");
+    ASSERT_EQ(engine.pileCount, 20);
+    for (int32_t i = 1; i <= engine.pileCount; ++i) {
+        Pile& pile = engine.piles[i];
+        for (std::string* text : {&pile.suitRule, &pile.valueRule, &pile.moveRule, &pile.refillFrom,
+                                  &pile.insertRule, &pile.autoRule})
+            text->assign(400000, 'v');
+    }
+    saveGame();
+    EXPECT_LE(fs::file_size(saveFile("t")), maxSaveFileBytes);
+    EXPECT_GT(fs::file_size(saveFile("t")), 20u * 6 * 400000);
+    std::string written = saveGameBytes();
+    resetEngineState();
+    engine.playerName = "anna";
+    engine.patienceName = "t";
+    ASSERT_EQ(loadSavedGame(), ResumeResult::loaded);
+    EXPECT_EQ(saveGameBytes(), written);
+}
+
 TEST_F(GameStartTest, WithoutAPlainPlayerNameNoSaveFileIsRead) {
     writeDescription("t", "<spiel name='Neu'></spiel>");
     fs::create_directories(folder / "benutzer" / "..x");
@@ -436,6 +494,12 @@ TEST_F(MissingDescriptionTest, NamesThatAreNoPlainNames) {
     std::ofstream(folder / "spiele" / "sub" / "t.xml") << "<spiel name='t'></spiel>";
     for (const char* name : {"", "sub/t", "sub\\t", "../spiele/t", "c:t"})
         EXPECT_EQ(printedBy(name), " 393216\r\n");
+}
+
+// Forty such piles could grow a save beyond what the reader takes back.
+TEST_F(MissingDescriptionTest, AGameWhoseSaveCouldOutgrowTheReaderIsNotPlayed) {
+    writeDescription("t", longTemplateDescription(40));
+    EXPECT_EQ(printedBy("t"), " 393216\r\n");
 }
 
 TEST_F(MissingDescriptionTest, DescriptionAboveOneMebibyte) {

@@ -2,11 +2,16 @@
 // damage that must be refused without touching the game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -18,6 +23,7 @@
 #include "save_game.h"
 #include "screen.h"
 #include "screen_button.h"
+#include "sequence.h"
 
 namespace {
 
@@ -338,6 +344,7 @@ constexpr size_t firstPileDealtAt = firstPileCardsAt + 12 + 12;
 constexpr size_t firstPileListsAt =
     firstPileDealtAt + 1 + 26 + 4 + 4 + 1 + 24 + 2 + (4 * 7 + 4 + 7 + 2 + 0 + 3 + 4 + 4);
 constexpr size_t secondPileAt = firstPileListsAt + 32;
+constexpr size_t firstPileStartValueAt = firstPileDealtAt + 1 + 26 + 4 + 4 + 1 + 4 + 4 + 4;
 constexpr size_t actionCountAt = secondPileAt + 2 + 6 + 12 + 1 + 26 + 4 + 4 + 1 + 24 + 2 + 28 + 3 + 32;
 
 TEST_F(SaveGameTest, OffsetsOfTheFixtureFile) {
@@ -349,6 +356,9 @@ TEST_F(SaveGameTest, OffsetsOfTheFixtureFile) {
     EXPECT_EQ(wordAt(bytes, firstPileListsAt + 5 * 4), 2);
     EXPECT_EQ(bytes[secondPileAt], 'S');
     EXPECT_EQ(wordAt(bytes, actionCountAt), 1);
+    EXPECT_EQ(wordAt(bytes, firstPileStartValueAt), 13);
+    EXPECT_EQ(wordAt(bytes, firstPileCardsAt + 16), 3);  // gridX
+    EXPECT_EQ(wordAt(bytes, firstPileCardsAt + 20), -1); // gridY
 }
 
 TEST_F(SaveGameTest, EveryKindOfDamageIsRefused) {
@@ -379,10 +389,17 @@ TEST_F(SaveGameTest, EveryKindOfDamageIsRefused) {
         {"negative pile count", pileCountAt, -1, false},
         {"pile count beyond the file", pileCountAt, 1000000, false},
         {"card count above 209", firstPileAt + 1, 210, true},
-        {"card suit above 6", firstPileCardsAt, 7, true},
         {"card value above 14", firstPileCardsAt + 1, 15, true},
         {"card value negative", firstPileCardsAt + 1, 0xFF, true},
         {"dealt length above 208", firstPileDealtAt, 209, true},
+        {"start value above 14", firstPileStartValueAt, 15, false},
+        {"column beyond the table", firstPileCardsAt + 16, 41, false},
+        {"column far beyond the table", firstPileCardsAt + 16, 300, false},
+        {"column at the largest number", firstPileCardsAt + 16, 0x7FFFFFFF, false},
+        {"row beyond the table", firstPileCardsAt + 20, 31, false},
+        {"row at the largest number", firstPileCardsAt + 20, 0x7FFFFFFF, false},
+        {"crosswise column beyond the table", secondPileAt + 12, 39, false},
+        {"crosswise row beyond the table", secondPileAt + 16, 33, false},
         {"list handle beyond N", firstPileListsAt, 5, false},
         {"list handle negative", firstPileListsAt + 28, -1, false},
         {"negative record count", actionCountAt, -1, false},
@@ -416,8 +433,15 @@ TEST_F(SaveGameTest, WhatIsNoDamage) {
         {"jump target far away", actionCountAt + 8, 12345, false},
         {"jump target negative", actionCountAt + 12, -7, false},
         {"suit 6 of a joker", firstPileCardsAt, 6, true},
+        {"suit 255 of a joker", firstPileCardsAt, 255, true},
         {"visible 255", firstPileListsAt - (4 * 7 + 4 + 7 + 2 + 0 + 3 + 4 + 4) - 1, 255, true},
         {"stock pile 0", 56, 0, false},
+        {"column at the right edge", firstPileCardsAt + 16, 40, false},
+        {"row at the lowest edge", firstPileCardsAt + 20, 30, false},
+        {"column at the smallest number", firstPileCardsAt + 16, static_cast<int32_t>(0x80000000), false},
+        {"crosswise column at its edge", secondPileAt + 12, 38, false},
+        {"crosswise row at its edge", secondPileAt + 16, 32, false},
+        {"start value 14", firstPileStartValueAt, 14, false},
         {"table of 32 x 20", 12, 32, false},
         {"table of 120 x 60", 16, 60, false},
     };
@@ -441,15 +465,26 @@ class SaveFileTest : public SaveGameTest {
                  ("save_game_test_" + std::to_string(::getpid()) + "_" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder / "benutzer" / "anna");
-        engine.dataPath = folder.string() + "/";
-        engine.playerName = "anna";
-        engine.patienceName = "klondike";
+        forThisPlayer();
     }
     void TearDown() override {
         std::filesystem::remove_all(folder);
         SaveGameTest::TearDown();
     }
     std::filesystem::path saveFile() const { return folder / "benutzer" / "anna" / "klondike.sav"; }
+    void forThisPlayer() const {
+        engine.dataPath = folder.string() + "/";
+        engine.playerName = "anna";
+        engine.patienceName = "klondike";
+    }
+    // The player's hidden files: temporaries of saves and taken saves.
+    std::vector<std::string> hiddenFiles() const {
+        std::vector<std::string> names;
+        for (auto& entry : std::filesystem::directory_iterator(folder / "benutzer" / "anna"))
+            if (entry.path().filename().string()[0] == '.') names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     std::string readFile() const {
         std::ifstream in(saveFile(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -469,11 +504,10 @@ TEST_F(SaveFileTest, SaveWritesTheFileAndLeavesNoTemporary) {
     }
     EXPECT_EQ(files, 1);
     resetEngineState();
-    engine.dataPath = folder.string() + "/";
-    engine.playerName = "anna";
-    engine.patienceName = "klondike";
-    EXPECT_EQ(loadSavedGame(), -1);
+    forThisPlayer();
+    EXPECT_EQ(loadSavedGame(), ResumeResult::loaded);
     EXPECT_EQ(engine.pileCount, 2);
+    EXPECT_FALSE(std::filesystem::exists(saveFile()));
 }
 
 TEST_F(SaveFileTest, PendingStopIsRolledBackWhenUndoIsAvailable) {
@@ -502,7 +536,7 @@ TEST_F(SaveFileTest, NamesThatAreNoPlainNamesNeverReachAPath) {
         engine.playerName = name;
         EXPECT_EQ(saveGamePath(), "") << name;
         saveGame();
-        EXPECT_EQ(loadSavedGame(), 0) << name;
+        EXPECT_EQ(loadSavedGame(), ResumeResult::noSave) << name;
     }
     engine.playerName = "anna";
     engine.patienceName = "../anna/klondike";
@@ -519,15 +553,180 @@ TEST_F(SaveFileTest, UnwritableFolderSavesNothingQuietly) {
     EXPECT_FALSE(std::filesystem::exists(folder / "benutzer" / "nobody"));
 }
 
-TEST_F(SaveFileTest, OversizedFileIsRefused) {
-    std::string file = saveGameBytes() + std::string(5 * 1024 * 1024, '\0');
-    std::ofstream(saveFile(), std::ios::binary) << file;
+// Jokers laid on empty piles whose start refers to the 7th and the 8th pile: one
+// fixed up as play does it, one holding the reference pile's index as its suit,
+// as a joker that takes the start suit as it stands would. Both resume exactly.
+TEST_F(SaveFileTest, JokerOnAPileThatStartsOnALaterPileResumesExactly) {
+    engine.piles.resize(11);
+    engine.pileCount = 9;
+    for (int32_t i = 3; i <= 9; ++i) engine.piles[i].id = " f" + std::to_string(i) + " ";
+    for (int32_t i : {8, 9}) {
+        Pile& pile = engine.piles[i];
+        pile.flags = i == 8 ? flagRefOccupied : flagRefFull;
+        pile.startSuit = i - 1;
+        pile.count = 1;
+        pile.cards[0] = Card{0, 0, 0, jokerFlag};
+    }
+    fixJoker(engine.piles[8], 0);
+    engine.piles[9].cards[0].suit = 8;
+    const Card laid[] = {engine.piles[8].cards[0], engine.piles[9].cards[0]};
+    saveGame();
+    const std::string written = readFile();
     resetEngineState();
-    engine.dataPath = folder.string() + "/";
-    engine.playerName = "anna";
-    engine.patienceName = "klondike";
-    EXPECT_EQ(loadSavedGame(), 0);
+    forThisPlayer();
+    ASSERT_EQ(loadSavedGame(), ResumeResult::loaded);
+    EXPECT_EQ(engine.piles[8].cards[0], laid[0]);
+    EXPECT_EQ(engine.piles[9].cards[0], laid[1]);
+    EXPECT_EQ(engine.piles[9].startSuit, 8);
+    EXPECT_EQ(saveGameBytes(), written);
+}
+
+// The largest file the reader takes back is read; one byte more is refused, and
+// since it was read it is gone.
+TEST_F(SaveFileTest, SaveAtTheBoundIsReadBackOneByteMoreIsRefused) {
+    size_t size = saveGameBytes().size();
+    engine.instructionsText.append(maxSaveFileBytes - size, 'x');
+    const size_t instructions = engine.instructionsText.size();
+    saveGame();
+    ASSERT_EQ(std::filesystem::file_size(saveFile()), maxSaveFileBytes);
+    resetEngineState();
+    forThisPlayer();
+    ASSERT_EQ(loadSavedGame(), ResumeResult::loaded);
+    EXPECT_EQ(engine.instructionsText.size(), instructions);
+    std::string bytes = saveGameBytes();
+    ASSERT_EQ(bytes.size(), maxSaveFileBytes);
+
+    bytes.push_back('\0');
+    std::ofstream(saveFile(), std::ios::binary) << bytes;
+    bytes.clear();
+    resetEngineState();
+    forThisPlayer();
+    EXPECT_EQ(loadSavedGame(), ResumeResult::refused);
     EXPECT_EQ(engine.pileCount, 0);
+    EXPECT_FALSE(std::filesystem::exists(saveFile()));
+}
+
+// A save file that cannot be opened is no game that was looked at: it stays. The
+// check runs in a child without the right to override file permissions.
+TEST_F(SaveFileTest, UnreadableSaveStaysWhereItIs) {
+    saveGame();
+    std::filesystem::permissions(saveFile(), std::filesystem::perms::none);
+    std::filesystem::permissions(folder / "benutzer" / "anna", std::filesystem::perms::all);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        resetEngineState();
+        forThisPlayer();
+        _exit(loadSavedGame() == ResumeResult::noSave && engine.pileCount == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(std::filesystem::exists(saveFile()));
+    EXPECT_EQ(hiddenFiles(), std::vector<std::string>{});
+}
+
+// Two engines started together for one save: each round exactly one resumes it,
+// the other finds none and would deal anew.
+TEST_F(SaveFileTest, OfTwoEnginesStartedTogetherExactlyOneResumes) {
+    const std::string bytes = saveGameBytes();
+    for (int round = 0; round < 40; ++round) {
+        std::ofstream(saveFile(), std::ios::binary) << bytes;
+        int gate[2];
+        ASSERT_EQ(pipe(gate), 0);
+        pid_t engines[2];
+        for (pid_t& child : engines) {
+            child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                close(gate[1]);
+                char c;
+                (void)!read(gate[0], &c, 1); // both go once the gate closes
+                resetEngineState();
+                forThisPlayer();
+                _exit(static_cast<int>(loadSavedGame()));
+            }
+        }
+        close(gate[0]);
+        close(gate[1]);
+        int resumed = 0, none = 0;
+        for (pid_t child : engines) {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            int result = WEXITSTATUS(status);
+            resumed += result == static_cast<int>(ResumeResult::loaded);
+            none += result == static_cast<int>(ResumeResult::noSave);
+        }
+        ASSERT_EQ(resumed, 1) << "round " << round;
+        ASSERT_EQ(none, 1) << "round " << round;
+        ASSERT_FALSE(std::filesystem::exists(saveFile()));
+    }
+    EXPECT_EQ(hiddenFiles(), std::vector<std::string>{});
+}
+
+// Temporaries left by killed saves go at the next start; one that a running
+// save holds stays, and so do other patiences' files.
+TEST_F(SaveFileTest, StaleTemporariesGoAtTheNextStart) {
+    std::filesystem::path anna = folder / "benutzer" / "anna";
+    for (const char* name : {".klondike.sav.a1B2c3", ".klondike.sav.zzzzzz", ".klondike.sav.held01",
+                             ".spider.sav.a1B2c3", ".klondike.sav.toolong"})
+        std::ofstream(anna / name) << "half a save";
+    int held = open((anna / ".klondike.sav.held01").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    saveGame();
+    resetEngineState();
+    forThisPlayer();
+    EXPECT_EQ(loadSavedGame(), ResumeResult::loaded);
+    close(held);
+    EXPECT_EQ(hiddenFiles(), (std::vector<std::string>{".klondike.sav.held01", ".klondike.sav.toolong",
+                                                       ".spider.sav.a1B2c3"}));
+}
+
+// A save that fails after its temporary exists (here its rename onto a folder)
+// leaves no temporary behind.
+TEST_F(SaveFileTest, FailedSavesLeaveNoTemporary) {
+    std::filesystem::create_directory(saveFile());
+    saveGame();
+    EXPECT_TRUE(std::filesystem::is_directory(saveFile()));
+    EXPECT_EQ(hiddenFiles(), std::vector<std::string>{});
+}
+
+// What is no regular file is nothing to resume: it stays, and a pipe does not
+// make the start wait for a writer.
+TEST_F(SaveFileTest, WhatIsNoRegularFileIsNothingToResume) {
+    std::filesystem::create_directory(saveFile());
+    EXPECT_EQ(loadSavedGame(), ResumeResult::noSave);
+    EXPECT_TRUE(std::filesystem::is_directory(saveFile()));
+    std::filesystem::remove(saveFile());
+    ASSERT_EQ(mkfifo(saveFile().c_str(), 0600), 0);
+    EXPECT_EQ(loadSavedGame(), ResumeResult::noSave);
+    EXPECT_TRUE(std::filesystem::is_fifo(saveFile()));
+    EXPECT_EQ(hiddenFiles(), std::vector<std::string>{});
+}
+
+// The temporary name fits wherever the save's own name fits: the longest
+// patience names are saved and resumed, and their stale temporaries cleared.
+TEST_F(SaveFileTest, LongestPatienceNamesAreSavedAndResumed) {
+    for (size_t length : {243u, 244u, 251u}) {
+        std::string name(length, 'p');
+        std::string stale = "." + (name + ".sav").substr(0, 247) + ".Qx7Zk0";
+        std::ofstream(folder / "benutzer" / "anna" / stale) << "half a save";
+        buildFixtureGame();
+        forThisPlayer();
+        engine.patienceName = name;
+        saveGame();
+        ASSERT_TRUE(std::filesystem::exists(folder / "benutzer" / "anna" / (name + ".sav"))) << length;
+        resetEngineState();
+        forThisPlayer();
+        engine.patienceName = name;
+        EXPECT_EQ(loadSavedGame(), ResumeResult::loaded) << length;
+        EXPECT_EQ(engine.pileCount, 2) << length;
+        EXPECT_EQ(hiddenFiles(), std::vector<std::string>{}) << length;
+    }
 }
 
 // The quit question on a 640 x 480 table: its "Speichern" button lies at
