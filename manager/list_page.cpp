@@ -129,17 +129,22 @@ int32_t runListPage(const std::vector<CatalogEntry>& list, int32_t& firstRow) {
     drawListPage(list, firstRow);
     plat::MouseState mouse = plat::getMouse();
     int32_t wheel = mouse.wheel;
+    bool wheelKnown = mouse.x >= 0;
 
     std::string key;
     for (;;) {
         plat::sleepMs(1);
         mouse = plat::getMouse();
         key = plat::inkey();
-        if (mouse.x >= 0) {
+        // The wheel counts only between two readings inside the window: coming in
+        // from outside (where it reads -1) is no turn of the wheel.
+        const bool inside = mouse.x >= 0;
+        if (inside && wheelKnown) {
             if (mouse.wheel < wheel) key = downArrow;
             if (mouse.wheel > wheel) key = upArrow;
-            wheel = mouse.wheel;
         }
+        wheel = mouse.wheel;
+        wheelKnown = inside;
         if (mouse.buttons == 1) break;
         if (key == std::string(1, plat::keyEsc) || key == plat::windowCloseKey || key == downArrow ||
             key == upArrow)
