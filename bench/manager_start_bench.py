@@ -8,6 +8,7 @@ statistics files, as at every start after the first.
 Usage: manager_start_bench.py STAGE_DIR [RUNS]"""
 
 import os
+import resource
 import shutil
 import statistics
 import subprocess
@@ -20,6 +21,7 @@ from Xlib import X, display
 
 def first_page_seconds(stage, screen):
     pid_atom = screen.intern_atom("_NET_WM_PID")
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.perf_counter()
     manager = subprocess.Popen([os.path.join(stage, "quendalor")], stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
@@ -41,7 +43,12 @@ def first_page_seconds(stage, screen):
                 except Exception:
                     data = b"\0\0\0"
                 if data[0] == 0xFF and data[1] == 0xFF and data[2] == 0xFF:  # the first entry's frame
-                    return time.perf_counter() - start
+                    wall = time.perf_counter() - start
+                    manager.kill()
+                    manager.wait()
+                    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+                    cpu = (after.ru_utime + after.ru_stime) - (before.ru_utime + before.ru_stime)
+                    return wall, cpu
         raise RuntimeError("no list page within 10 s")
     finally:
         manager.kill()
@@ -61,9 +68,13 @@ def main():
         with open(os.path.join(users, "aktuellerBenutzer"), "wb") as f:
             f.write(b"bench\r\n")
         first_page_seconds(stage, screen)  # creates the statistics files
-        times = [first_page_seconds(stage, screen) for _ in range(runs)]
-    print("start to first drawn list page over %d runs: median %.1f ms, min %.1f ms, max %.1f ms"
-          % (runs, statistics.median(times) * 1000, min(times) * 1000, max(times) * 1000))
+        results = [first_page_seconds(stage, screen) for _ in range(runs)]
+    times = [wall for wall, _ in results]
+    cpus = [cpu for _, cpu in results]
+    print("start to first drawn list page over %d runs: median %.1f ms, min %.1f ms, max %.1f ms wall;"
+          " median %.1f ms CPU (manager and engine -v; load average %.1f)"
+          % (runs, statistics.median(times) * 1000, min(times) * 1000, max(times) * 1000,
+             statistics.median(cpus) * 1000, os.getloadavg()[0]))
 
 
 if __name__ == "__main__":
