@@ -168,6 +168,8 @@ def play_and_give_up(stage):
 
 
 def no_display(stage):
+    if os.path.exists("/dev/dri"):
+        return  # a console with a graphics device is a display of its own
     env = dict(os.environ)
     env.pop("DISPLAY", None)
     env.pop("WAYLAND_DISPLAY", None)
