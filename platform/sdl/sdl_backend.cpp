@@ -30,6 +30,16 @@ bool startVideo() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // SIGINT and SIGTERM end the program as usual instead of becoming a close request.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Without a display SDL would fall back to a window nobody sees and the program
+    // would wait there for ever: only drivers that show something are tried, unless
+    // SDL_VIDEODRIVER names one.
+    std::string shown;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string driver = SDL_GetVideoDriver(i);
+        if (driver == "offscreen" || driver == "dummy" || driver == "evdev") continue;
+        shown += (shown.empty() ? "" : ",") + driver;
+    }
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, shown.c_str(), SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         SDL_Log("cannot start the video subsystem: %s", SDL_GetError());
         return false;

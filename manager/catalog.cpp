@@ -1,0 +1,235 @@
+#include "catalog.h"
+
+#include <cmath>
+#include <filesystem>
+#include <utility>
+
+#include "files.h"
+#include "statistics.h"
+#include "text_convert.h"
+
+namespace {
+
+bool isDigitOfBase(char c, int base) {
+    int value = 99;
+    if (c >= '0' && c <= '9') value = c - '0';
+    if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+    return value < base;
+}
+
+double digitsOfBase(const std::string& text, size_t at, int base) {
+    double value = 0;
+    while (at < text.size() && isDigitOfBase(text[at], base)) {
+        char c = text[at++];
+        int digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+        value = value * base + digit;
+    }
+    // Hexadecimal, octal and binary numbers are 32-bit words: &hFFFFFFFF is -1.
+    if (value >= 4294967296.0) value = std::fmod(value, 4294967296.0);
+    return value >= 2147483648.0 ? value - 4294967296.0 : value;
+}
+
+std::string lowerAsciiLetters(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return text;
+}
+
+// The one quicksort both lists use: middle element as pivot, keys compared as
+// unsigned bytes (std::string compares that way).
+template <class T, class KeyOf>
+void quickSort(std::vector<T>& list, int32_t first, int32_t last, KeyOf keyOf) {
+    if (list.empty()) return;
+    if (last == wholeListLast) last = int32_t(list.size()) - 1;
+    if (first < 0 || last >= int32_t(list.size()) || first >= last) return;
+    int32_t i = first, j = last;
+    const std::string pivot = keyOf(list[size_t((first + last) / 2)]);
+    do {
+        while (keyOf(list[size_t(i)]) < pivot) ++i;
+        while (keyOf(list[size_t(j)]) > pivot) --j;
+        if (i <= j) {
+            std::swap(list[size_t(i)], list[size_t(j)]);
+            ++i;
+            --j;
+        }
+    } while (i <= j);
+    if (first < j) quickSort(list, first, j, keyOf);
+    if (i < last) quickSort(list, i, last, keyOf);
+}
+
+int32_t contentNumber(const XmlElement& element) {
+    return roundToInt32(readNumber(element.content));
+}
+
+void readRuleSets(const std::string& content, CatalogEntry& entry, int32_t& count) {
+    XmlWalk children = startXmlWalk(content);
+    while (!xmlWalkRest(children).empty()) {
+        XmlElement child = nextXmlElement(children);
+        if (child.tagName.empty()) break;
+        if (child.tagName != "regel") continue;
+        // The record holds nine rule sets; any further ones are not offered.
+        if (count >= maxRuleSets) break;
+        ++count;
+        entry.ruleTexts[size_t(count)] = child.content;
+        entry.ruleIds[size_t(count)] = getXmlAttribute(child, "id");
+    }
+}
+
+bool tooLarge(const std::string& path) {
+    std::error_code error;
+    uintmax_t size = std::filesystem::file_size(plat::nativePath(path), error);
+    return error || size > maxDescriptionBytes;
+}
+
+CatalogEntry* installedEntryNamed(const std::string& fileName) {
+    for (CatalogEntry& entry : manager.installedEntries)
+        if (entry.fileName == fileName) return &entry;
+    return nullptr;
+}
+
+} // namespace
+
+double readNumber(const std::string& text) {
+    size_t at = text.find_first_not_of(' ');
+    if (at == std::string::npos) return 0;
+    if (text[at] == '&' && at + 1 < text.size()) {
+        char kind = char(text[at + 1] | 0x20);
+        if (kind == 'h') return digitsOfBase(text, at + 2, 16);
+        if (kind == 'o') return digitsOfBase(text, at + 2, 8);
+        if (kind == 'b') return digitsOfBase(text, at + 2, 2);
+        return 0;
+    }
+    size_t end = at;
+    if (end < text.size() && (text[end] == '+' || text[end] == '-')) ++end;
+    size_t digitsStart = end;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    if (end < text.size() && text[end] == '.') {
+        ++end;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    }
+    if (end == digitsStart || (end == digitsStart + 1 && text[digitsStart] == '.')) return 0;
+    // An exponent only counts with its digits ("12e" is 12).
+    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+        size_t e = end + 1;
+        if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
+        if (e < text.size() && text[e] >= '0' && text[e] <= '9') {
+            while (e < text.size() && text[e] >= '0' && text[e] <= '9') ++e;
+            end = e;
+        }
+    }
+    return std::strtod(text.substr(at, end - at).c_str(), nullptr);
+}
+
+int32_t roundToInt32(double value) {
+    if (std::isnan(value)) return 0;
+    double rounded = std::nearbyint(value); // the default rounding mode: halves to even
+    if (rounded >= 2147483647.0) return INT32_MAX;
+    if (rounded <= -2147483648.0) return INT32_MIN;
+    return int32_t(rounded);
+}
+
+CatalogEntry readCatalogEntry(XmlElement& root) {
+    CatalogEntry entry;
+    const std::string name = getXmlAttribute(root, "name");
+    entry.sortKey = makeSortKey(name);
+    entry.displayName = name;
+    convertUmlauts(entry.displayName, 0);
+    entry.titleName = name;
+    convertUmlauts(entry.titleName, 1);
+
+    int32_t ruleSets = 0;
+    XmlWalk children = startXmlWalk(root.content);
+    while (!xmlWalkRest(children).empty()) {
+        XmlElement child = nextXmlElement(children);
+        if (child.tagName.empty()) break;
+        if (child.tagName == "programm") {
+            entry.requiredBuild = contentNumber(child);
+        } else if (child.tagName == "version") {
+            entry.descriptionVersion = contentNumber(child);
+        } else if (child.tagName == "levelmax") {
+            entry.levelMax = contentNumber(child);
+        } else if (child.tagName == "anleitung") {
+            entry.instructions = child.content;
+            convertUmlauts(entry.instructions, 0);
+        } else if (child.tagName == "regelwerk") {
+            readRuleSets(child.content, entry, ruleSets);
+        }
+    }
+    entry.ruleSetCount = ruleSets > 0 ? ruleSets : 1;
+    return entry;
+}
+
+std::string makeSortKey(const std::string& name) {
+    std::string key = lowerAsciiLetters(name);
+    for (const char* article : {"der ", "die ", "das "}) {
+        if (key.rfind(article, 0) == 0) {
+            key.erase(0, 4);
+            break;
+        }
+    }
+    static const std::pair<const char*, const char*> spelledOut[] = {
+        {"\xC3\xA4", "ae"}, {"\xC3\xB6", "oe"}, {"\xC3\xBC", "ue"}, {"\xC3\x84", "ae"},
+        {"\xC3\x96", "oe"}, {"\xC3\x9C", "ue"}, {"\xC3\x9F", "ss"}};
+    for (const auto& [letter, spelled] : spelledOut) key = replaceAll(key, letter, spelled);
+    return key;
+}
+
+void sortCatalog(std::vector<CatalogEntry>& list, int32_t first, int32_t last) {
+    quickSort(list, first, last,
+              [](const CatalogEntry& entry) -> const std::string& { return entry.sortKey; });
+}
+
+void sortStrings(std::vector<std::string>& list, int32_t first, int32_t last) {
+    quickSort(list, first, last, [](const std::string& text) { return lowerAsciiLetters(text); });
+}
+
+void scanCatalog() {
+    const std::string folder = manager.dataPath + "spiele\\";
+    for (const std::string& name : plat::listFolder(folder + "*.xml", plat::ListFilter::Files)) {
+        const std::string path = folder + name;
+        if (tooLarge(path)) continue;
+        XmlFile* file = openXmlFile(path);
+        if (file == nullptr) continue;
+        XmlElement root = parseXmlElement("", file);
+        closeXmlFile(file);
+        if (root.tagName != "spiel") continue;
+        CatalogEntry entry = readCatalogEntry(root);
+        entry.fileName = name.substr(0, name.size() - 4);
+        readStatistics(manager.userName, entry);
+        manager.installedEntries.push_back(std::move(entry));
+    }
+    sortCatalog(manager.installedEntries, 0, wholeListLast);
+}
+
+void readInactiveList() {
+    for (CatalogEntry& entry : manager.installedEntries) entry.inactive = 0;
+    std::vector<std::string> lines;
+    if (!plat::readTextLines(userFolder() + "\\inaktiv", lines)) return;
+    for (const std::string& line : lines)
+        if (CatalogEntry* entry = installedEntryNamed(line)) entry->inactive = -1;
+}
+
+void writeInactiveList() {
+    std::vector<std::string> lines;
+    for (const CatalogEntry& entry : manager.installedEntries)
+        if (entry.inactive == -1) lines.push_back(entry.fileName);
+    plat::writeTextLines(userFolder() + "\\inaktiv", lines);
+}
+
+void readAverageCache() {
+    std::vector<std::string> lines;
+    if (!plat::readTextLines(manager.dataPath + "spiele\\schnitt", lines)) return;
+    for (const std::string& line : lines) {
+        size_t tab = line.find('\t');
+        const std::string name = tab == std::string::npos ? line : line.substr(tab + 1);
+        if (CatalogEntry* entry = installedEntryNamed(name))
+            entry->overallAverage = roundToInt32(readNumber(line));
+    }
+}
+
+void buildPlayList() {
+    manager.playEntries.clear();
+    for (const CatalogEntry& entry : manager.installedEntries)
+        if (entry.inactive == 0) manager.playEntries.push_back(entry);
+}

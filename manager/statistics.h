@@ -1,0 +1,32 @@
+// The user's statistics file of one patience: one line of 35 numbers per rule
+// set, and the current rule set when there are several.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "manager_state.h"
+
+// UserFolder\<fileName>.stat of the given user.
+std::string statisticsPath(const std::string& userName, const std::string& fileName);
+
+// Loads the entry's statistics; without a file, zeroes them and creates the file.
+void readStatistics(const std::string& userName, CatalogEntry& entry);
+// Replaces the current user's file with the entry's statistics.
+void writeStatistics(const CatalogEntry& entry);
+// The file's text as writeStatistics writes it (lines with CR LF).
+std::string statisticsText(const CatalogEntry& entry);
+
+// Game outcomes of the engine's result line.
+enum GameOutcome : int32_t {
+    outcomeWon = 1,
+    outcomeLost = 2,
+    outcomeSaved = 3,
+    outcomeNewGameAsked = 4,
+    outcomeWonOnNewGame = 5,
+    outcomeDescriptionMissing = 6
+};
+
+// Counts a game of the entry's current rule set: wins or losses, level, times,
+// history and total points. Outcomes other than won, lost and a new game asked
+// for change nothing. seconds is the playing time.
+void recordGame(CatalogEntry& entry, int32_t outcome, int32_t points, int32_t seconds);

@@ -1,0 +1,152 @@
+// The headless manager as a program: start-up, the first run, the main loop's
+// actions and its end, with a stand-in engine in its program folder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "image.h"
+#include "stand_in_engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string click(int x, int y, int at) {
+    return std::to_string(at) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n" +
+           std::to_string(at + 10) + " down 1\n" + std::to_string(at + 20) + " up 1\n";
+}
+
+std::string typed(const std::string& text, int at) {
+    std::string events;
+    for (char c : text) events += std::to_string(at++) + " key " + c + "\n";
+    return events + std::to_string(at) + " key ENTER\n";
+}
+
+std::string description(const std::string& name) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<spiel name=\"" + name +
+           "\">\n<programm>160812</programm>\n<punktemax>52</punktemax>\n</spiel>\n";
+}
+
+class ManagerProgramTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder =
+            fs::temp_directory_path() / ("quendalor_run_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder / "benutzer");
+        fs::create_directories(folder / "spiele");
+        fs::copy_file(fs::path(BINARY_DIR) / "headless" / "quendalor_headless", folder / "quendalor");
+        installStandInEngine(folder);
+        write("spiele/golf.xml", description("Golf"));
+        write("spiele/spinne.xml", description("Die Spinne"));
+        write("spiele/adler.xml", description("Adler"));
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    void write(const std::string& name, const std::string& bytes) {
+        fs::create_directories((folder / name).parent_path());
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+    }
+    std::string read(const std::string& name) {
+        std::ifstream in(folder / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    void existingUser(const std::string& name) {
+        write("benutzer/aktuellerBenutzer", name + "\r\n");
+        fs::create_directories(folder / "benutzer" / name);
+    }
+    // Runs the manager from another folder (it finds its own); returns its exit code.
+    int run(const std::string& script) {
+        write("script", script);
+        std::string command = "cd /tmp && PLATFORM_SCRIPT='" + (folder / "script").string() + "' '" +
+                              (folder / "quendalor").string() + "' 2>'" + (folder / "stderr").string() + "'";
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    fs::path folder;
+};
+
+TEST_F(ManagerProgramTest, TheFirstRunAsksForANameUntilOneIsGiven) {
+    // Enter on an empty entry, and Esc, start the entry again.
+    const std::string script =
+        "100 key ENTER\n200 key x\n210 key ESC\n" + typed("anna_1", 300) + "2000 key ESC\n";
+    EXPECT_EQ(run(script), 0) << read("stderr");
+    EXPECT_EQ(read("benutzer/aktuellerBenutzer"), "anna_1\r\n");
+    EXPECT_TRUE(fs::exists(folder / "benutzer" / "anna_1" / "inaktiv"));
+    EXPECT_EQ(read("benutzer/anna_1/inaktiv"), "");
+    for (const char* name : {"adler", "golf", "spinne"})
+        EXPECT_TRUE(fs::exists(folder / "benutzer" / "anna_1" / (std::string(name) + ".stat"))) << name;
+}
+
+TEST_F(ManagerProgramTest, ANameThatIsNoUserNameIsNeverUsedForAPath) {
+    for (const char* bad : {"../spiele", "", "mit blank", "viel_zu_langer_name_17"}) {
+        write("benutzer/aktuellerBenutzer", std::string(bad) + "\r\n");
+        fs::remove_all(folder / "benutzer" / "carl");
+        EXPECT_EQ(run(typed("carl", 100) + "2000 key ESC\n"), 0) << bad;
+        EXPECT_EQ(read("benutzer/aktuellerBenutzer"), "carl\r\n") << bad;
+        EXPECT_FALSE(fs::exists(folder / "spiele" / "golf.stat")) << bad;
+    }
+}
+
+TEST_F(ManagerProgramTest, EscAndTheCloseButtonEndAfterWritingTheHiddenList) {
+    existingUser("bert");
+    for (const std::string ending : {"key ESC", "close"}) {
+        // "aktivieren", then the first entry (Adler) is switched off.
+        EXPECT_EQ(run(click(520, 30, 100) + click(100, 82, 300) + "600 " + ending + "\n"), 0)
+            << read("stderr");
+        EXPECT_EQ(read("benutzer/bert/inaktiv"), "adler\r\n") << ending;
+        fs::remove(folder / "benutzer" / "bert" / "inaktiv");
+    }
+    EXPECT_EQ(run(click(700, 560, 100)), 0); // "Ende"
+    EXPECT_EQ(read("benutzer/bert/inaktiv"), "");
+}
+
+TEST_F(ManagerProgramTest, APatienceIsPlayedFromTheListAndItsStatisticsGrow) {
+    existingUser("bert");
+    write("engine_results", " 131075\n 65588\n");
+    // Adler is switched off; the play list follows at "spielen", so its first
+    // entry is then Golf. Both games end with "Zurück".
+    const std::string script = click(520, 30, 100) + click(100, 82, 300) + click(320, 30, 500) +
+                               click(100, 82, 700) + "1000 key ESC\n" + click(100, 82, 1200) +
+                               "1500 key ESC\n" + "1800 key ESC\n";
+    EXPECT_EQ(run(script), 0) << read("stderr");
+    std::ifstream calls(folder / "engine_calls");
+    std::string first, second;
+    std::getline(calls, first);
+    std::getline(calls, second);
+    EXPECT_EQ(first.substr(0, 17), "golf -n bert -r 1");
+    EXPECT_EQ(second.substr(0, 17), "golf -n bert -r 1");
+    EXPECT_EQ(read("benutzer/bert/golf.stat").substr(0, 10), "1,1,55,0,3");
+}
+
+TEST_F(ManagerProgramTest, AUserEntryChangesToTheNewUsersFiles) {
+    existingUser("bert");
+    write("benutzer/bert/inaktiv", "golf\r\n");
+    // Adler off for bert, then the user button and a new name.
+    const std::string script = click(520, 30, 100) + click(100, 82, 300) + click(100, 30, 500) +
+                               typed("carl", 700) + "1500 key ESC\n";
+    EXPECT_EQ(run(script), 0) << read("stderr");
+    EXPECT_EQ(read("benutzer/bert/inaktiv"), "adler\r\ngolf\r\n");
+    EXPECT_EQ(read("benutzer/aktuellerBenutzer"), "carl\r\n");
+    EXPECT_EQ(read("benutzer/carl/inaktiv"), ""); // a new user starts with every patience active
+    EXPECT_TRUE(fs::exists(folder / "benutzer" / "carl" / "spinne.stat"));
+}
+
+TEST_F(ManagerProgramTest, TheListPageShowsTheEntriesAndVersions) {
+    existingUser("bert");
+    const std::string shot = (folder / "page.bmp").string();
+    EXPECT_EQ(run("100 screenshot " + shot + "\n200 key ESC\n"), 0);
+    plat::Image page = plat::createImage(800, 600, 0);
+    ASSERT_TRUE(plat::loadBmp(shot, page));
+    EXPECT_EQ(plat::imagePixel(page, 10, 70), 0xFFFFFFu);  // Adler, first column
+    EXPECT_EQ(plat::imagePixel(page, 275, 70), 0xFFFFFFu); // Golf, second column
+    EXPECT_EQ(plat::imagePixel(page, 540, 70), 0xFFFFFFu); // Die Spinne, third column
+    EXPECT_EQ(plat::imagePixel(page, 10, 100), 0u);
+}
+
+} // namespace

@@ -1,0 +1,28 @@
+// A stand-in for tolvern in the program folder: it answers "-v", records every
+// game's arguments in engine_calls, deletes the save file it resumes, prints the
+// next line of engine_results, and for a saved game (outcome 3) writes a save file.
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+inline void installStandInEngine(const std::filesystem::path& programFolder) {
+    const auto path = programFolder / "tolvern";
+    std::ofstream(path) << R"(#!/bin/sh
+here=$(dirname "$0")
+if [ "$1" = "-v" ]; then printf '537031724\r\n'; exit 0; fi
+printf '%s\n' "$*" >> "$here/engine_calls"
+n=$(wc -l < "$here/engine_calls")
+save="$here/benutzer/$3/$1.sav"
+rm -f "$save"
+line=$(sed -n "${n}p" "$here/engine_results")
+case "$line" in
+  " 196"*) printf '\000\000\000\000\054\164\002\040\002\000\000\000rest of the game' > "$save" ;;
+  sleep) sleep 30 ;;
+esac
+printf '%s\r\n' "$line"
+)";
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::group_exec);
+}
