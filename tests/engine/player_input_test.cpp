@@ -41,6 +41,7 @@ class PlayerInputTest : public ::testing::Test {
         setCards("r1", {cardOf("Pik K"), cardOf("Herz D"), cardOf("Pik B"), cardOf("Herz 10")});
         setCards("r2", {cardOf("Kreuz 5"), cardOf("Karo D")});
         setCards("r3", {cardOf("Kreuz 2")});
+        setCards("talon", {}); // the stock holds what was not dealt
         show();
     }
     void TearDown() override { plat::memory::reset(); }
