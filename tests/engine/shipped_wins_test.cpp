@@ -378,12 +378,167 @@ std::vector<Move> solveFreeCell(size_t nodeLimit) {
     return search() ? path : std::vector<Move>{};
 }
 
+// Klondike drawing one card: runs of alternating colours built downwards in the
+// rows, a king (with its run) alone onto an empty row, foundations of a suit
+// from the ace up; face-down cards turn up when they come free; an empty stock
+// takes back the waste.
+std::vector<Move> solveKlondike(size_t nodeLimit) {
+    struct Row {
+        std::vector<PlainCard> cards;
+        size_t down = 0;
+    };
+    struct State {
+        std::array<Row, 7> rows;
+        std::vector<PlainCard> stock; // the next card dealt last
+        std::vector<PlainCard> waste;
+        std::array<int, 4> foundations{};
+        std::array<int, 4> foundationSuit{};
+    } s;
+    std::array<int32_t, 7> rowPile{};
+    std::array<int32_t, 4> foundationPile{};
+    int32_t stockPile = pileOf("talon");
+    int32_t wastePile = pileOf("abwurf");
+    for (int i = 0; i < 7; ++i) {
+        rowPile[i] = pileOf("r" + std::to_string(i + 1));
+        const Pile& pile = engine.piles[rowPile[i]];
+        s.rows[i].cards = plainCards(rowPile[i]);
+        while (s.rows[i].down < pile.count && pile.cards[s.rows[i].down].state == faceDown) ++s.rows[i].down;
+    }
+    for (int i = 0; i < 4; ++i) foundationPile[i] = pileOf("g" + std::to_string(i + 1));
+    s.stock = plainCards(stockPile);
+
+    std::set<std::string> seen;
+    std::vector<Move> path;
+    size_t nodes = 0;
+    auto key = [&] {
+        std::string k;
+        for (const Row& r : s.rows)
+            k += std::string(r.cards.begin(), r.cards.end()) + static_cast<char>(r.down) + '|';
+        k += std::string(s.stock.begin(), s.stock.end()) + '|' + std::string(s.waste.begin(), s.waste.end()) +
+             '|';
+        for (int i = 0; i < 4; ++i) k += static_cast<char>(s.foundationSuit[i] * 16 + s.foundations[i]);
+        return k;
+    };
+    auto foundationFor = [&](PlainCard c) {
+        for (int f = 0; f < 4; ++f)
+            if (s.foundations[f] > 0 && s.foundationSuit[f] == suitOf(c) && s.foundations[f] + 1 == rankOf(c))
+                return f;
+        if (rankOf(c) == 1)
+            for (int f = 0; f < 4; ++f)
+                if (s.foundations[f] == 0) return f;
+        return -1;
+    };
+    auto fitsOn = [](PlainCard lower, PlainCard upper) {
+        return red(lower) != red(upper) && valueOf(lower) == valueOf(upper) + 1 && valueOf(upper) != 14;
+    };
+    // Takes the cards from slot k of a row up; returns whether a card turned up.
+    auto takeFromRow = [&](Row& row, size_t k) {
+        row.cards.resize(k);
+        if (row.down > 0 && row.down == row.cards.size()) {
+            --row.down;
+            return true;
+        }
+        return false;
+    };
+
+    std::function<bool()> search = [&]() -> bool {
+        int done = 0;
+        for (int f : s.foundations) done += f;
+        if (done == 52) return true;
+        if (++nodes > nodeLimit || !seen.insert(key()).second) return false;
+
+        auto toFoundation = [&](PlainCard c, int32_t fromPile, int32_t slot, auto takeCard) {
+            int f = foundationFor(c);
+            if (f < 0) return false;
+            State before = s;
+            takeCard();
+            s.foundationSuit[f] = suitOf(c);
+            ++s.foundations[f];
+            path.push_back({Move::drag, fromPile, slot, foundationPile[f]});
+            if (search()) return true;
+            path.pop_back();
+            s = before;
+            return false;
+        };
+        if (!s.waste.empty()) {
+            PlainCard c = s.waste.back();
+            if (toFoundation(c, wastePile, static_cast<int32_t>(s.waste.size()) - 1,
+                             [&] { s.waste.pop_back(); }))
+                return true;
+        }
+        for (int i = 0; i < 7; ++i) {
+            Row& row = s.rows[i];
+            if (row.cards.size() <= row.down) continue;
+            size_t top = row.cards.size() - 1;
+            if (toFoundation(row.cards.back(), rowPile[i], static_cast<int32_t>(top),
+                             [&, i, top] { takeFromRow(s.rows[i], top); }))
+                return true;
+        }
+        // Runs between rows: whole face-up parts first, then parts of them.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int i = 0; i < 7; ++i) {
+                const Row& row = s.rows[i];
+                for (size_t k = row.down; k < row.cards.size(); ++k) {
+                    if ((pass == 0) != (k == row.down)) continue;
+                    PlainCard bottom = row.cards[k];
+                    for (int j = 0; j < 7; ++j) {
+                        if (j == i) continue;
+                        const Row& onto = s.rows[j];
+                        if (onto.cards.empty()) {
+                            if (valueOf(bottom) != 13 || (k == 0)) continue;
+                        } else if (!fitsOn(onto.cards.back(), bottom)) {
+                            continue;
+                        }
+                        State before = s;
+                        std::vector<PlainCard> run(s.rows[i].cards.begin() + k, s.rows[i].cards.end());
+                        takeFromRow(s.rows[i], k);
+                        s.rows[j].cards.insert(s.rows[j].cards.end(), run.begin(), run.end());
+                        path.push_back({Move::drag, rowPile[i], static_cast<int32_t>(k), rowPile[j]});
+                        if (search()) return true;
+                        path.pop_back();
+                        s = before;
+                    }
+                }
+            }
+        }
+        if (!s.waste.empty()) {
+            PlainCard c = s.waste.back();
+            for (int j = 0; j < 7; ++j) {
+                const Row& onto = s.rows[j];
+                if (onto.cards.empty() ? valueOf(c) != 13 : !fitsOn(onto.cards.back(), c)) continue;
+                State before = s;
+                s.waste.pop_back();
+                s.rows[j].cards.push_back(c);
+                path.push_back(
+                    {Move::drag, wastePile, static_cast<int32_t>(before.waste.size()) - 1, rowPile[j]});
+                if (search()) return true;
+                path.pop_back();
+                s = before;
+            }
+        }
+        if (!s.stock.empty() || !s.waste.empty()) {
+            State before = s;
+            if (!s.stock.empty()) {
+                s.waste.push_back(s.stock.back());
+                s.stock.pop_back();
+            } else {
+                s.stock.assign(s.waste.rbegin(), s.waste.rend());
+                s.waste.clear();
+            }
+            path.push_back({Move::click, stockPile});
+            if (search()) return true;
+            path.pop_back();
+            s = before;
+        }
+        return false;
+    };
+    return search() ? path : std::vector<Move>{};
+}
+
 TEST_F(ShippedWinTest, DISABLED_FindSeeds) {
     for (int seed = 1; seed <= 20; ++seed) {
-        start("golf", 1, seed);
-        printf("golf %d: %zu\n", seed, solveGolf().size());
-        start("freecell", 1, seed);
-        printf("freecell %d: %zu\n", seed, solveFreeCell(200000).size());
+        start("klondike", 1, seed);
+        printf("klondike %d: %zu\n", seed, solveKlondike(300000).size());
         fflush(stdout);
     }
 }
@@ -391,6 +546,13 @@ TEST_F(ShippedWinTest, DISABLED_FindSeeds) {
 TEST_F(ShippedWinTest, Golf) {
     start("golf", 1, 3);
     std::vector<Move> moves = solveGolf();
+    replayToWin(moves);
+    expectHeadlessWin();
+}
+
+TEST_F(ShippedWinTest, Klondike) {
+    start("klondike", 1, 12);
+    std::vector<Move> moves = solveKlondike(300000);
     replayToWin(moves);
     expectHeadlessWin();
 }
