@@ -535,12 +535,134 @@ std::vector<Move> solveKlondike(size_t nodeLimit) {
     return search() ? path : std::vector<Move>{};
 }
 
-TEST_F(ShippedWinTest, DISABLED_FindSeeds) {
-    for (int seed = 1; seed <= 20; ++seed) {
-        start("klondike", 1, seed);
-        printf("klondike %d: %zu\n", seed, solveKlondike(300000).size());
-        fflush(stdout);
+// Die Spinne with one suit: runs built downwards in the ten rows, any card or
+// run onto an empty row, a whole run from king to ace onto an empty
+// foundation; the stock deals one card to every row while no row is empty.
+std::vector<Move> solveSpider(size_t nodeLimit) {
+    struct Row {
+        std::vector<int> ranks;
+        size_t down = 0;
+    };
+    struct State {
+        std::array<Row, 10> rows;
+        std::vector<int> stock; // the next card dealt last
+        int foundations = 0;
+    } s;
+    std::array<int32_t, 10> rowPile{};
+    std::array<int32_t, 8> foundationPile{};
+    int32_t stockPile = pileOf("talon");
+    for (int i = 0; i < 10; ++i) {
+        rowPile[i] = pileOf("r" + std::to_string(i + 1));
+        const Pile& pile = engine.piles[rowPile[i]];
+        for (int k = 0; k < pile.count; ++k) s.rows[i].ranks.push_back(rankOf(plain(pile.cards[k])));
+        while (s.rows[i].down < pile.count && pile.cards[s.rows[i].down].state == faceDown) ++s.rows[i].down;
     }
+    for (int i = 0; i < 8; ++i) foundationPile[i] = pileOf("g" + std::to_string(i + 1));
+    const Pile& stock = engine.piles[stockPile];
+    for (int k = 0; k < stock.count; ++k) s.stock.push_back(rankOf(plain(stock.cards[k])));
+
+    // Where the run that can be taken from a row starts.
+    auto runStart = [](const Row& row) {
+        size_t m = row.ranks.size();
+        while (m > row.down && (m == row.ranks.size() || row.ranks[m - 1] == row.ranks[m] + 1)) --m;
+        return m;
+    };
+    auto takeFromRow = [](Row& row, size_t k) {
+        row.ranks.resize(k);
+        if (row.down > 0 && row.down == row.ranks.size()) --row.down;
+    };
+
+    std::set<std::string> seen;
+    std::vector<Move> path;
+    size_t nodes = 0;
+    auto key = [&] {
+        std::string k;
+        for (const Row& r : s.rows)
+            k += std::string(r.ranks.begin(), r.ranks.end()) + static_cast<char>(r.down) + '|';
+        return k + std::to_string(s.stock.size());
+    };
+
+    std::function<bool()> search = [&]() -> bool {
+        if (s.foundations == 8) return true;
+        if (++nodes > nodeLimit || !seen.insert(key()).second) return false;
+
+        for (int i = 0; i < 10; ++i) {
+            Row& row = s.rows[i];
+            size_t m = runStart(row);
+            if (row.ranks.size() - m < 13) continue;
+            size_t k = row.ranks.size() - 13;
+            if (row.ranks[k] != 13) continue;
+            State before = s;
+            takeFromRow(s.rows[i], k);
+            path.push_back({Move::drag, rowPile[i], static_cast<int32_t>(k), foundationPile[s.foundations]});
+            ++s.foundations;
+            if (search()) return true;
+            path.pop_back();
+            s = before;
+        }
+
+        struct Candidate {
+            int from;
+            size_t k;
+            int onto;
+            int score;
+        };
+        std::vector<Candidate> candidates;
+        for (int i = 0; i < 10; ++i) {
+            const Row& row = s.rows[i];
+            if (row.ranks.empty()) continue;
+            size_t m = runStart(row);
+            for (size_t k = m; k < row.ranks.size(); ++k) {
+                bool reveals = k == row.down && row.down > 0;
+                bool empties = k == 0;
+                for (int j = 0; j < 10; ++j) {
+                    if (j == i) continue;
+                    const Row& onto = s.rows[j];
+                    int score = 0;
+                    if (onto.ranks.empty()) {
+                        if (k != m || empties) continue;
+                        score = reveals ? 50 : -10;
+                    } else {
+                        if (onto.ranks.back() != row.ranks[k] + 1) continue;
+                        // A part of a run that already lies on its next card stays there.
+                        if (k > m) score -= 5;
+                        score += reveals ? 100 : 0;
+                        score += empties ? 60 : 0;
+                        score += static_cast<int>(onto.ranks.size() - runStart(onto));
+                    }
+                    candidates.push_back({i, k, j, score});
+                }
+            }
+        }
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+        for (const Candidate& c : candidates) {
+            State before = s;
+            std::vector<int> run(s.rows[c.from].ranks.begin() + c.k, s.rows[c.from].ranks.end());
+            takeFromRow(s.rows[c.from], c.k);
+            s.rows[c.onto].ranks.insert(s.rows[c.onto].ranks.end(), run.begin(), run.end());
+            path.push_back({Move::drag, rowPile[c.from], static_cast<int32_t>(c.k), rowPile[c.onto]});
+            if (search()) return true;
+            path.pop_back();
+            s = before;
+        }
+
+        bool anyEmpty =
+            std::any_of(s.rows.begin(), s.rows.end(), [](const Row& r) { return r.ranks.empty(); });
+        if (!anyEmpty && s.stock.size() >= 10) {
+            State before = s;
+            for (Row& row : s.rows) {
+                row.ranks.push_back(s.stock.back());
+                s.stock.pop_back();
+            }
+            path.push_back({Move::click, stockPile});
+            if (search()) return true;
+            path.pop_back();
+            s = before;
+        }
+        return false;
+    };
+    return search() ? path : std::vector<Move>{};
 }
 
 TEST_F(ShippedWinTest, Golf) {
@@ -553,6 +675,16 @@ TEST_F(ShippedWinTest, Golf) {
 TEST_F(ShippedWinTest, Klondike) {
     start("klondike", 1, 12);
     std::vector<Move> moves = solveKlondike(300000);
+    replayToWin(moves);
+    expectHeadlessWin();
+}
+
+// The rule that lets only whole runs onto the foundations is one of the
+// description's rule records; the solver lays only whole runs, so the win
+// holds with and without it.
+TEST_F(ShippedWinTest, Spinne) {
+    start("spinne", 1, 17);
+    std::vector<Move> moves = solveSpider(300000);
     replayToWin(moves);
     expectHeadlessWin();
 }
