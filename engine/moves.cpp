@@ -165,7 +165,7 @@ int32_t tryMoveInOrder(CardPosition& source, CardPosition& target, int32_t doit,
     int32_t tested = target.position == 0 && isFreeOrOpen(from.moveRule) && isFreeOrOpen(to.moveRule)
                          ? 1 - anchor
                          : moving;
-    if (anchor + tested < 1) return falseValue;
+    if (anchor + tested < 1 || anchor + tested > maxPileCards) return falseValue;
     // The capacity counts the cards that really arrive, also where only the
     // lowest of a free run is judged; no pile ever holds more than its slots.
     if (to.count + moving > to.capacity || to.count + moving > maxPileCards) return falseValue;
@@ -291,18 +291,18 @@ int32_t checkLocks(int32_t pile, int32_t lockKind, int32_t otherPile) {
             const Pile& other = pileAt(k);
             if (named.find(other.id) == std::string::npos) continue;
             ++namedCount;
-            bool taking = lockKind == layingKind && k == otherPile;
+            bool layingFromIt = lockKind == layingKind && k == otherPile;
             switch (parameter & 7) {
             case 1:
                 if (other.count == 0) return falseValue;
-                if (taking && other.count == 1) ++hits;
+                if (layingFromIt && other.count == 1) ++hits;
                 break;
             case 2:
                 if (other.count != 0) ++hits;
                 break;
             case 3:
                 if (other.count < other.capacity) return falseValue;
-                if (taking && other.count == other.capacity) ++hits;
+                if (layingFromIt && other.count == other.capacity) ++hits;
                 break;
             case 4:
                 if (other.count == other.capacity) ++hits;
