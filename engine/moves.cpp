@@ -133,8 +133,47 @@ int32_t movingCount(const Pile& source, int32_t position, int32_t maxCount) {
     return maxCount > 0 && maxCount < run ? maxCount : run;
 }
 
-int32_t tryMoveInOrder(CardPosition& source, CardPosition& target, int32_t doit, int32_t order,
-                       int32_t withRules, int32_t noSound, int32_t maxCount) {
+// Lays count cards of source, from slot `from` up, into target at `slot`.
+void moveCards(Pile& source, int32_t from, Pile& target, int32_t slot, int32_t order, int32_t count) {
+    for (int32_t i = target.count - 1; i >= slot; --i) target.cards[i + count] = target.cards[i];
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t taken = order == 1 ? from + i : from + count - 1 - i;
+        target.cards[slot + i] = source.cards[taken];
+        ++target.count;
+        fixJoker(target, slot + i);
+    }
+    for (int32_t i = from + count; i < source.count; ++i) source.cards[i - count] = source.cards[i];
+    source.count = static_cast<uint8_t>(source.count - count);
+    if (count == 1) source.cards[source.count] = Card{};
+}
+
+// A pile emptied from its bottom takes the top cards of its refill piles, one
+// pile after the other, until it holds a card. Refill piles that refill each
+// other would hand one card round for ever; the depth bounds that.
+void refill(int32_t sourcePile) {
+    static int32_t depth = 0;
+    if (depth > engine.pileCount) return;
+    ++depth;
+    Pile& source = pileAt(sourcePile);
+    for (int32_t k = 1; k <= engine.pileCount && source.count == 0; ++k) {
+        if (source.refillFrom.find(pileAt(k).id) == std::string::npos) continue;
+        if (pileAt(k).count == 0) {
+            CardPosition empty{k, 0, Card{}};
+            redeal(empty);
+        }
+        Pile& giver = pileAt(k);
+        if (giver.count == 0) continue;
+        CardPosition top{k, giver.count - 1, giver.cards[giver.count - 1]};
+        CardPosition onto{sourcePile, source.count, Card{}};
+        clickMove(top, onto, 0);
+    }
+    --depth;
+}
+
+} // namespace
+
+int32_t tryMove(CardPosition& source, CardPosition& target, int32_t doit, int32_t order, int32_t withRules,
+                int32_t noSound, int32_t maxCount) {
     if (target.pile == 0 || target.pile == source.pile) return falseValue;
     if (!validPile(target.pile) || !validPile(source.pile)) return falseValue;
     Pile& to = pileAt(target.pile);
@@ -150,8 +189,7 @@ int32_t tryMoveInOrder(CardPosition& source, CardPosition& target, int32_t doit,
             if (fired != 0) return fired;
         }
         if (from.moveRule == "nein" && source.position < from.count - 1) return falseValue;
-        if (from.moveRule == "umdrehen")
-            return tryMoveInOrder(source, target, doit, -1, withRules, noSound, 0);
+        if (from.moveRule == "umdrehen") return tryMove(source, target, doit, -1, withRules, noSound, 0);
     }
 
     if (pushLockRefuses(from, source, to)) return falseValue;
@@ -205,52 +243,8 @@ int32_t tryMoveInOrder(CardPosition& source, CardPosition& target, int32_t doit,
         return trueValue;
     }
     if (order == 1 && !isFreeOrOpen(from.moveRule))
-        return tryMoveInOrder(source, target, doit, -1, withRules, noSound, 0);
+        return tryMove(source, target, doit, -1, withRules, noSound, 0);
     return falseValue;
-}
-
-// Lays count cards of source, from slot `from` up, into target at `slot`.
-void moveCards(Pile& source, int32_t from, Pile& target, int32_t slot, int32_t order, int32_t count) {
-    for (int32_t i = target.count - 1; i >= slot; --i) target.cards[i + count] = target.cards[i];
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t taken = order == 1 ? from + i : from + count - 1 - i;
-        target.cards[slot + i] = source.cards[taken];
-        ++target.count;
-        fixJoker(target, slot + i);
-    }
-    for (int32_t i = from + count; i < source.count; ++i) source.cards[i - count] = source.cards[i];
-    source.count = static_cast<uint8_t>(source.count - count);
-    if (count == 1) source.cards[source.count] = Card{};
-}
-
-// A pile emptied from its bottom takes the top cards of its refill piles, one
-// pile after the other, until it holds a card. Refill piles that refill each
-// other would hand one card round for ever; the depth bounds that.
-void refill(int32_t sourcePile) {
-    static int32_t depth = 0;
-    if (depth > engine.pileCount) return;
-    ++depth;
-    Pile& source = pileAt(sourcePile);
-    for (int32_t k = 1; k <= engine.pileCount && source.count == 0; ++k) {
-        if (source.refillFrom.find(pileAt(k).id) == std::string::npos) continue;
-        if (pileAt(k).count == 0) {
-            CardPosition empty{k, 0, Card{}};
-            redeal(empty);
-        }
-        Pile& giver = pileAt(k);
-        if (giver.count == 0) continue;
-        CardPosition top{k, giver.count - 1, giver.cards[giver.count - 1]};
-        CardPosition onto{sourcePile, source.count, Card{}};
-        clickMove(top, onto, 0);
-    }
-    --depth;
-}
-
-} // namespace
-
-int32_t tryMove(CardPosition& source, CardPosition& target, int32_t doit, int32_t order, int32_t withRules,
-                int32_t noSound, int32_t maxCount) {
-    return tryMoveInOrder(source, target, doit, order, withRules, noSound, maxCount);
 }
 
 void performMove(CardPosition& source, CardPosition& target, int32_t order, int32_t valueStop,
