@@ -35,6 +35,19 @@ constexpr uintmax_t maxDescriptionBytes = 1024 * 1024;
     std::exit(0);
 }
 
+// A game read from its save file, whose file is gone once it has been read.
+bool gameResumed = false;
+
+// Without a window the player can neither see nor end the game, and whoever
+// waits for the result line would wait for ever: the reason (given by the
+// screen layer) and exit code 1 instead of a result. A resumed game goes back
+// into its file, since nobody has played it.
+[[noreturn]] void endWithoutWindow() {
+    std::fputs("tolvern: the window cannot be opened\n", stderr);
+    if (gameResumed) saveGame();
+    std::exit(1);
+}
+
 bool descriptionTooLarge(const std::string& path) {
     std::error_code error;
     uintmax_t size = std::filesystem::file_size(plat::nativePath(path), error);
@@ -173,6 +186,11 @@ void resolveJumpTargets(std::vector<RuleRecord>& records, int32_t n) {
 } // namespace
 
 void setUpScreen() {
+    // The names come from the settings file and become paths: one that is no
+    // plain name is a set that does not exist.
+    std::string standard = std::to_string(4 * engine.unit) + "standard";
+    if (!isPlainName(engine.cardSetName)) engine.cardSetName = standard;
+    if (!isPlainName(engine.cardBackName)) engine.cardBackName = standard;
     int dw = 0, dh = 0;
     plat::desktopSize(dw, dh);
     int32_t fit = std::min(dw / (engine.tableColumns + 5), dh / (engine.tableRows + 10));
@@ -188,7 +206,7 @@ void setUpScreen() {
             engine.cardBackName = std::to_string(width) + "standard";
     }
     int32_t height = (engine.tableRows + 8) * engine.unit;
-    plat::openScreen((engine.tableColumns + 4) * engine.unit, height, height / 8);
+    if (!plat::openScreen((engine.tableColumns + 4) * engine.unit, height, height / 8)) endWithoutWindow();
     plat::setWorkPage(0);
     plat::setVisiblePage(0);
 }
@@ -196,6 +214,7 @@ void setUpScreen() {
 void startGame(const std::string& name) {
     // A name that is no plain file name never becomes part of a path.
     if (!isPlainName(name)) endDescriptionMissing();
+    gameResumed = false;
 
     std::string savePath = saveGamePath();
     bool saveFound = !savePath.empty() && plat::fileExists(savePath);
@@ -206,6 +225,7 @@ void startGame(const std::string& name) {
     }
 
     if (loaded) {
+        gameResumed = true;
         setUpScreen();
         engine.undoPiles.resize(engine.pileCount + 1);
         for (int32_t i = 1; i <= engine.pileCount; ++i) {
@@ -224,14 +244,18 @@ void startGame(const std::string& name) {
         convertUmlauts(engine.patienceTitle, 0);
         convertUmlauts(root.content, 0);
         if (saveFound) {
+            // The loader's rule-set prompt prints in the drawing colour next, on
+            // the black screen: it must find the colour it finds without a message.
+            uint32_t colour = plat::drawColour();
             plat::setDrawColour(0xFFFFFF);
             showMessageDialog(
                 "Das gespeicherte Spiel ist\\nnicht kompatibel zur aktuellen\\nProgrammversion. "
                 "Es wird nun\\nein neues Spiel gestartet.",
                 " OK ");
-            plat::setDrawColour(0x000000);
+            plat::setDrawColour(colour);
         }
         loadDescription(root.content, "");
+        if (storedBeyondBound()) endDescriptionMissing();
     }
 
     plat::seedRandom(plat::clockSeconds() + 1.0);
