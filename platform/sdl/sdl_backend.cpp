@@ -27,6 +27,9 @@ bool startVideo() {
     if (sdl.videoStarted) return true;
     if (sdl.videoFailed) return false;
     sdl::prepareSdlStart();
+    // Without a display SDL would fall back to its invisible drivers, and the
+    // program would run on unseen. SDL_VIDEODRIVER still chooses any driver.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,KMSDRM");
     // A held button must not make SDL report positions outside the window.
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     // The window system's own shared-memory frame beats a GL texture wherever GL is
