@@ -38,49 +38,37 @@ void remember(int x, int y) {
 }
 
 // Bresenham from one end to the other, both ends drawn; the dash pattern
-// starts over with every line. Coordinates are taken as 64-bit, so no
-// difference of two ints overflows.
-void bresenham(uint32_t* page, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t colour,
-               uint16_t pattern, int64_t firstStep) {
-    int64_t dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
-    int64_t dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
-    int64_t error = dx + dy;
-    for (int64_t step = firstStep;; ++step) {
-        if (pattern & (0x8000 >> (step % 16))) plot(page, x1, y1, colour);
-        if (x1 == x2 && y1 == y2) break;
-        int64_t twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x1 += sx;
-        }
-        if (twice <= dx) {
-            error += dx;
-            y1 += sy;
-        }
+// starts over with every line. Only the steps near the page are walked: the
+// walk's state at any step follows from the step number, so a line between
+// extreme coordinates draws the same pixels as the walk from its start would,
+// at the cost of one across the page. 64-bit and 128-bit arithmetic keeps every
+// difference and product of int coordinates exact.
+struct LineWalk {
+    int64_t x, y, error;
+};
+
+// The state after k steps of the walk from (x1, y1): the minor coordinate has
+// moved floor((2 * minor * k + major) / (2 * major)) times.
+LineWalk walkAt(int64_t x1, int64_t y1, int64_t dx, int64_t a, int64_t sx, int64_t sy, int64_t k) {
+    using Wide = __int128;
+    if (dx >= a) {
+        int64_t m = dx == 0 ? 0 : int64_t((2 * Wide(a) * k + dx) / (2 * Wide(dx)));
+        return {x1 + sx * k, y1 + sy * m, int64_t(Wide(dx) - a - Wide(k) * a + Wide(m) * dx)};
     }
-}
-
-// Lines this far off the page are cut to it first, so that a line between
-// extreme coordinates costs no more than one across the page.
-constexpr int64_t farOff = 1 << 16;
-
-bool far(int64_t v) {
-    return v < -farOff || v > farOff;
+    int64_t n = int64_t((2 * Wide(dx) * k + a) / (2 * Wide(a)));
+    return {x1 + sx * n, y1 + sy * k, int64_t(Wide(dx) - a - Wide(n) * a + Wide(k) * dx)};
 }
 
 void line(uint32_t* page, int x1, int y1, int x2, int y2, uint32_t colour, uint16_t pattern) {
     int64_t w = screenWidth(), h = screenHeight();
-    // Wholly beside the page: nothing to draw.
-    if ((x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0) || (x1 >= w && x2 >= w) || (y1 >= h && y2 >= h)) return;
-    if (!far(x1) && !far(y1) && !far(x2) && !far(y2)) {
-        bresenham(page, x1, y1, x2, y2, colour, pattern, 0);
-        return;
-    }
-    // Cut the segment to the page with a margin of one pixel (Liang-Barsky on
-    // the parameter t of the line); the dash pattern keeps its phase.
-    double ax = x1, ay = y1, dx = double(x2) - x1, dy = double(y2) - y1;
+    int64_t dx = std::abs(int64_t(x2) - x1), sx = x1 < x2 ? 1 : -1;
+    int64_t a = std::abs(int64_t(y2) - y1), sy = y1 < y2 ? 1 : -1;
+    int64_t steps = std::max(dx, a);
+    // The part of the line within a pixel of the page (Liang-Barsky on the
+    // parameter t from 0 to 1), widened by two steps for rounding.
+    double ax = x1, ay = y1, ex = double(x2) - x1, ey = double(y2) - y1;
     double t0 = 0.0, t1 = 1.0;
-    auto cut = [&](double p, double q) { // keeps the part where p * t <= q
+    auto keep = [&](double p, double q) { // the part where p * t <= q
         if (p == 0.0) return q >= 0.0;
         double t = q / p;
         if (p < 0.0)
@@ -89,11 +77,23 @@ void line(uint32_t* page, int x1, int y1, int x2, int y2, uint32_t colour, uint1
             t1 = std::min(t1, t);
         return t0 <= t1;
     };
-    if (!cut(-dx, ax + 1) || !cut(dx, double(w) - ax) || !cut(-dy, ay + 1) || !cut(dy, double(h) - ay)) return;
-    auto at = [](double a, double d, double t) { return int64_t(std::llround(a + d * t)); };
-    int64_t cx1 = at(ax, dx, t0), cy1 = at(ay, dy, t0), cx2 = at(ax, dx, t1), cy2 = at(ay, dy, t1);
-    int64_t skipped = std::max(std::abs(cx1 - int64_t(x1)), std::abs(cy1 - int64_t(y1)));
-    bresenham(page, cx1, cy1, cx2, cy2, colour, pattern, skipped % 16);
+    if (!keep(-ex, ax + 1) || !keep(ex, double(w) - ax) || !keep(-ey, ay + 1) || !keep(ey, double(h) - ay))
+        return;
+    int64_t first = std::max<int64_t>(0, int64_t(std::floor(t0 * double(steps))) - 2);
+    int64_t last = std::min<int64_t>(steps, int64_t(std::ceil(t1 * double(steps))) + 2);
+    LineWalk at = walkAt(x1, y1, dx, a, sx, sy, first);
+    for (int64_t step = first; step <= last; ++step) {
+        if (pattern & (0x8000 >> (step % 16))) plot(page, at.x, at.y, colour);
+        int64_t twice = 2 * at.error;
+        if (twice >= -a) {
+            at.error -= a;
+            at.x += sx;
+        }
+        if (twice <= dx) {
+            at.error += dx;
+            at.y += sy;
+        }
+    }
 }
 
 void glyphs(uint32_t* page, int x, int y, const std::string& text, uint32_t colour) {
