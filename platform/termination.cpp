@@ -18,8 +18,12 @@ TerminationAction terminationAction = nullptr;
 
 [[noreturn]] void endAsSignalled(int signal) {
     std::signal(signal, SIG_DFL);
+    sigset_t just;
+    sigemptyset(&just);
+    sigaddset(&just, signal);
+    sigprocmask(SIG_UNBLOCK, &just, nullptr); // inside its own handler it is blocked
     std::raise(signal);
-    _exit(128 + signal); // only if the signal is blocked
+    _exit(128 + signal);
 }
 
 // A second signal, or one while the program is already ending, ends it at once:
