@@ -244,15 +244,13 @@ void startGame(const std::string& name) {
         convertUmlauts(engine.patienceTitle, 0);
         convertUmlauts(root.content, 0);
         if (saveFound) {
-            // The loader's rule-set prompt prints in the drawing colour next, on
-            // the black screen: it must find the colour it finds without a message.
-            uint32_t colour = plat::drawColour();
+            // The dialog's white stays: the loader's rule-set prompt prints next
+            // in the drawing colour on the black screen, as at any first start.
             plat::setDrawColour(0xFFFFFF);
             showMessageDialog(
                 "Das gespeicherte Spiel ist\\nnicht kompatibel zur aktuellen\\nProgrammversion. "
                 "Es wird nun\\nein neues Spiel gestartet.",
                 " OK ");
-            plat::setDrawColour(colour);
         }
         loadDescription(root.content, "");
         if (storedBeyondBound()) endDescriptionMissing();
