@@ -94,7 +94,8 @@ std::string settingsFilePath(const std::string& playerName) {
 void readSettingsFile() {
     std::string path = settingsFilePath(engine.playerName);
     std::vector<std::string> lines;
-    if (path.empty() || !plat::fileExists(path) || !plat::readTextLines(path, lines, maxSettingsBytes)) return;
+    if (path.empty() || !plat::fileExists(path) || !plat::readTextLines(path, lines, maxSettingsBytes))
+        return;
     lines.resize(5); // lines missing at the end read as empty
     engine.cardSetName = lines[0];
     readCardBack(lines[1]);

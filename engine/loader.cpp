@@ -338,8 +338,9 @@ bool storedBeyondBound() {
 }
 
 int64_t storedSize(const Pile& pile) {
-    size_t texts = pile.id.size() + pile.startReferenceId.size() + pile.suitRule.size() + pile.valueRule.size() +
-                   pile.moveRule.size() + pile.refillFrom.size() + pile.insertRule.size() + pile.autoRule.size();
+    size_t texts = pile.id.size() + pile.startReferenceId.size() + pile.suitRule.size() +
+                   pile.valueRule.size() + pile.moveRule.size() + pile.refillFrom.size() +
+                   pile.insertRule.size() + pile.autoRule.size();
     return int64_t(sizeof(Pile) + texts);
 }
 

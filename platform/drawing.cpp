@@ -122,7 +122,8 @@ struct Clip {
 // coordinates; the sums are 64-bit so that none overflows.
 Clip clip(int64_t x, int64_t y, int64_t w, int64_t h) {
     int64_t x0 = std::clamp<int64_t>(x, 0, screenWidth()), x1 = std::clamp<int64_t>(x + w, x0, screenWidth());
-    int64_t y0 = std::clamp<int64_t>(y, 0, screenHeight()), y1 = std::clamp<int64_t>(y + h, y0, screenHeight());
+    int64_t y0 = std::clamp<int64_t>(y, 0, screenHeight()),
+            y1 = std::clamp<int64_t>(y + h, y0, screenHeight());
     return {int(x0), int(y0), int(x1), int(y1)};
 }
 

@@ -156,7 +156,8 @@ TEST(HttpClient, ZeroByteDropsTheRestOfItsChunk) {
 TEST(HttpClient, ResponseIsCappedAt32MiB) {
     TestServer server("big");
     ASSERT_NE(server.port(), 0);
-    const std::string response = httpExchange("127.0.0.1", server.port(), httpGetRequest("h", "x", ""), hangMs);
+    const std::string response =
+        httpExchange("127.0.0.1", server.port(), httpGetRequest("h", "x", ""), hangMs);
     ASSERT_EQ(response.size(), httpResponseCap);
     EXPECT_EQ(response.substr(httpResponseCap - 10), pattern(httpResponseCap).substr(httpResponseCap - 10));
 }
@@ -211,8 +212,8 @@ TEST(HttpClient, ServerThatResetsDoesNotKillTheClient) {
     TestServer server("reset");
     ASSERT_NE(server.port(), 0);
     // A body larger than the socket buffers keeps the send busy while the reset comes.
-    const std::string response = httpExchange("127.0.0.1", server.port(),
-                                              httpPostRequest("h", "x", std::string(8 << 20, 'a'), ""), hangMs);
+    const std::string response = httpExchange(
+        "127.0.0.1", server.port(), httpPostRequest("h", "x", std::string(8 << 20, 'a'), ""), hangMs);
     EXPECT_TRUE(response == "Couldn't send request" || response == "") << response.substr(0, 40);
 }
 

@@ -21,9 +21,9 @@ namespace fs = std::filesystem;
 class EngineProgramFaultsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("tolvern_faults_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            fs::temp_directory_path() / ("tolvern_faults_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder / "benutzer" / "anna");
         fs::copy_file(fs::path(BINARY_DIR) / "headless" / "tolvern_headless", folder / "tolvern_headless");
@@ -89,11 +89,13 @@ TEST_F(EngineProgramFaultsTest, ASignalInTheMainLoopSavesAndEnds) {
             close(out[0]);
             std::freopen("/dev/null", "w", stderr);
             setenv("PLATFORM_SCRIPT", script(events).c_str(), 1);
-            execl(program().c_str(), program().c_str(), "klondike", "-n", "anna", "-r", "1", "-z", "3", nullptr);
+            execl(program().c_str(), program().c_str(), "klondike", "-n", "anna", "-r", "1", "-z", "3",
+                  nullptr);
             std::_Exit(127);
         }
         close(out[1]);
-        for (int i = 0; i < 6000 && !fs::exists(shown); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 6000 && !fs::exists(shown); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_TRUE(fs::exists(shown)) << "the table was never dealt";
         kill(child, number);
         std::string line;

@@ -32,9 +32,9 @@ class GameStartFaultsTest : public ::testing::Test {
 
     void SetUp() override {
         previous = fs::current_path();
-        folder = fs::temp_directory_path() /
-                 ("game_start_faults_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            fs::temp_directory_path() / ("game_start_faults_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder / "karten" / "40standard");
         fs::create_directories(folder / "karten" / "ruecken");
@@ -100,7 +100,8 @@ TEST_F(GameStartFaultsTest, ATemplateTextCopiedIntoThousandsOfPilesIsRefused) {
 }
 
 TEST_F(GameStartFaultsTest, ManyPilesOfAnOrdinaryTemplateStillLoad) {
-    std::string text = "<spiel name='viele'><karten>52</karten><vorlage id='v'><folgefarbe>wechsel</folgefarbe></vorlage>";
+    std::string text =
+        "<spiel name='viele'><karten>52</karten><vorlage id='v'><folgefarbe>wechsel</folgefarbe></vorlage>";
     for (int i = 0; i < 2000; ++i) text += "<feld typ='v'/>";
     writeDescription("viele", text + "</spiel>");
     start("viele");

@@ -28,8 +28,7 @@ constexpr int actionExitCode = 42;
 }
 
 // Runs body in a child with signal handling started; returns its wait status.
-template <typename Body>
-int inChild(Body body) {
+template <typename Body> int inChild(Body body) {
     pid_t child = fork();
     if (child == 0) {
         startSignalHandling();
