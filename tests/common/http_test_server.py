@@ -56,6 +56,10 @@ def main():
     print(server.getsockname()[1], flush=True)
     conn, _ = server.accept()
     if mode == "reset":
+        # Only once the request is on its way: an earlier reset could meet the
+        # client still connecting, on a machine slow enough.
+        conn.settimeout(HANG_SECONDS)
+        conn.recv(65536)
         conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
         conn.close()
         return
