@@ -1,6 +1,8 @@
 #include "xml_reader.h"
 
 #include <algorithm>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -11,9 +13,15 @@ struct XmlFile {
     std::FILE* handle = nullptr;
 };
 
+// Only a regular file counts: a folder, FIFO or device is no description.
 XmlFile* openXmlFile(const std::string& path) {
-    std::FILE* handle = std::fopen(plat::nativePath(path).c_str(), "rb");
-    if (!handle) return nullptr;
+    int fd = plat::openRegularFile(path);
+    if (fd < 0) return nullptr;
+    std::FILE* handle = fdopen(fd, "rb");
+    if (!handle) {
+        close(fd);
+        return nullptr;
+    }
     return new XmlFile{handle};
 }
 

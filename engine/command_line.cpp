@@ -83,6 +83,9 @@ void parseOptions(const std::vector<std::string>& args) {
     }
 }
 
+// Five short lines; anything far larger is no settings file of ours.
+constexpr size_t maxSettingsBytes = 4096;
+
 std::string settingsFilePath(const std::string& playerName) {
     if (!isPlainName(playerName)) return "";
     return engine.dataPath + "benutzer\\" + playerName + "\\einstellung";
@@ -91,7 +94,8 @@ std::string settingsFilePath(const std::string& playerName) {
 void readSettingsFile() {
     std::string path = settingsFilePath(engine.playerName);
     std::vector<std::string> lines;
-    if (path.empty() || !plat::fileExists(path) || !plat::readTextLines(path, lines)) return;
+    if (path.empty() || !plat::fileExists(path) || !plat::readTextLines(path, lines, maxSettingsBytes))
+        return;
     lines.resize(5); // lines missing at the end read as empty
     engine.cardSetName = lines[0];
     readCardBack(lines[1]);

@@ -69,6 +69,8 @@ struct EngineState {
     HSAMPLE layingSound = 0;
     HSAMPLE shufflingSound = 0;
     double randomSeed = 0;
+    // Bytes of text and table records the loader has stored, against maxStoredBytes.
+    int64_t storedBytes = 0;
 
     // Drawing: the page the last redraw drew and shows.
     int32_t drawPage = 0;

@@ -36,6 +36,19 @@ constexpr uintmax_t maxDescriptionBytes = 1024 * 1024;
     std::exit(0);
 }
 
+// A game read from its save file, whose file is gone once it has been read.
+bool gameResumed = false;
+
+// Without a window the player can neither see nor end the game, and whoever
+// waits for the result line would wait for ever: the reason (given by the
+// screen layer) and exit code 1 instead of a result. A resumed game goes back
+// into its file, since nobody has played it.
+[[noreturn]] void endWithoutWindow() {
+    std::fputs("tolvern: the window cannot be opened\n", stderr);
+    if (gameResumed) saveGame();
+    std::exit(1);
+}
+
 bool descriptionTooLarge(const std::string& path) {
     std::error_code error;
     uintmax_t size = std::filesystem::file_size(plat::nativePath(path), error);
@@ -174,6 +187,11 @@ void resolveJumpTargets(std::vector<RuleRecord>& records, int32_t n) {
 } // namespace
 
 void setUpScreen() {
+    // The names come from the settings file and become paths: one that is no
+    // plain name is a set that does not exist.
+    std::string standard = std::to_string(4 * engine.unit) + "standard";
+    if (!isPlainName(engine.cardSetName)) engine.cardSetName = standard;
+    if (!isPlainName(engine.cardBackName)) engine.cardBackName = standard;
     int dw = 0, dh = 0;
     plat::desktopSize(dw, dh);
     int32_t fit = std::min(dw / (engine.tableColumns + 5), dh / (engine.tableRows + 10));
@@ -189,7 +207,7 @@ void setUpScreen() {
             engine.cardBackName = std::to_string(width) + "standard";
     }
     int32_t height = (engine.tableRows + 8) * engine.unit;
-    plat::openScreen((engine.tableColumns + 4) * engine.unit, height, height / 8);
+    if (!plat::openScreen((engine.tableColumns + 4) * engine.unit, height, height / 8)) endWithoutWindow();
     plat::setWorkPage(0);
     plat::setVisiblePage(0);
 }
@@ -197,6 +215,7 @@ void setUpScreen() {
 void startGame(const std::string& name) {
     // A name that is no plain file name never becomes part of a path.
     if (!isPlainName(name)) endDescriptionMissing();
+    gameResumed = false;
 
     ResumeResult resume = loadSavedGame();
     bool loaded = resume == ResumeResult::loaded;
@@ -205,6 +224,7 @@ void startGame(const std::string& name) {
     bool saveFound = resume == ResumeResult::refused;
 
     if (loaded) {
+        gameResumed = true;
         setUpScreen();
         engine.undoPiles.resize(engine.pileCount + 1);
         for (int32_t i = 1; i <= engine.pileCount; ++i) {
@@ -223,16 +243,19 @@ void startGame(const std::string& name) {
         convertUmlauts(engine.patienceTitle, 0);
         convertUmlauts(root.content, 0);
         if (saveFound) {
+            // The dialog's white stays: the loader's rule-set prompt prints next
+            // in the drawing colour on the black screen, as at any first start.
             plat::setDrawColour(0xFFFFFF);
             showMessageDialog(
                 "Das gespeicherte Spiel ist\\nnicht kompatibel zur aktuellen\\nProgrammversion. "
                 "Es wird nun\\nein neues Spiel gestartet.",
                 " OK ");
-            plat::setDrawColour(0x000000);
         }
         loadDescription(root.content, "");
-        // A game whose save could outgrow what the reader takes back is not played:
-        // the save would be refused and deleted at the next start.
+        // A description that would make the engine hold too much, or a game whose
+        // save could outgrow what the reader takes back (it would be refused and
+        // deleted at the next start), is not played.
+        if (storedBeyondBound()) endDescriptionMissing();
         if (largestSaveGameBytes() > maxSaveFileBytes) endDescriptionMissing();
     }
 

@@ -333,11 +333,22 @@ std::string substituteRandomCard(const std::string& text) {
     return result;
 }
 
+bool storedBeyondBound() {
+    return engine.storedBytes > maxStoredBytes;
+}
+
+int64_t storedSize(const Pile& pile) {
+    size_t texts = pile.id.size() + pile.startReferenceId.size() + pile.suitRule.size() +
+                   pile.valueRule.size() + pile.moveRule.size() + pile.refillFrom.size() +
+                   pile.insertRule.size() + pile.autoRule.size();
+    return int64_t(sizeof(Pile) + texts);
+}
+
 void loadDescription(const std::string& text, const std::string& context) {
     if (nestingDepth >= maxLoaderNesting) return;
     ++nestingDepth;
     XmlWalk siblings = startXmlWalk(text);
-    while (!xmlWalkRest(siblings).empty()) {
+    while (!xmlWalkRest(siblings).empty() && !storedBeyondBound()) {
         const size_t remaining = xmlWalkRest(siblings).size();
         XmlElement element = nextXmlElement(siblings);
         if (element.tagName.empty() && xmlWalkRest(siblings).empty()) break;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model.h"
 #include "xml_reader.h"
 
 // Reads every element of text and applies it under context: "" (top level),
@@ -13,6 +14,14 @@ void loadDescription(const std::string& text, const std::string& context);
 std::string substituteRandomCard(const std::string& text);
 
 constexpr int maxLoaderNesting = 100;
+
+// A description of at most a megabyte can still ask for a template's text to be
+// copied into thousands of piles. Far beyond any real patience, this is where
+// loading stops; the game start then treats the description as unreadable.
+constexpr int64_t maxStoredBytes = int64_t(64) << 20;
+bool storedBeyondBound();
+// What one pile or template holds: its record and its texts.
+int64_t storedSize(const Pile& pile);
 constexpr int maxRuleSets = 9;
 
 // Shared between the loader's own files.

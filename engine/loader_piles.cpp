@@ -188,14 +188,18 @@ void resolveCompleteOutline(Pile& pile) {
     pile.outlineSlots = static_cast<int32_t>(capacity < 2 * tightFrom - 2 ? tightFrom - 2 : capacity - 1);
 }
 
+// A pile left or above of the table is hidden; no fan of 255 cards brings one
+// this far off back onto it, and pixel positions computed from it cannot overflow.
+constexpr int32_t minGridPosition = -(1 << 16);
+
 void placeOnTable(Pile& pile) {
     if ((pile.flags & flagCrosswise) == 0) {
         engine.anyPileUpright = trueValue;
-        pile.gridX = std::min(pile.gridX, engine.tableColumns);
-        pile.gridY = std::min(pile.gridY, engine.tableRows);
+        pile.gridX = std::clamp(pile.gridX, minGridPosition, engine.tableColumns);
+        pile.gridY = std::clamp(pile.gridY, minGridPosition, engine.tableRows);
     } else {
-        pile.gridX = std::min(pile.gridX, engine.tableColumns - 2);
-        pile.gridY = std::min(pile.gridY, engine.tableRows + 2);
+        pile.gridX = std::clamp(pile.gridX, minGridPosition, engine.tableColumns - 2);
+        pile.gridY = std::clamp(pile.gridY, minGridPosition, engine.tableRows + 2);
     }
 }
 
@@ -297,6 +301,7 @@ void loadTemplate(XmlElement& element) {
     created.pile.id = getXmlAttribute(element, "id");
     created.pile.visible = unlimited;
     created.pile.visibleAtLoad = unlimited;
+    engine.storedBytes += storedSize(created.pile);
     loadDescription(element.content, "vorlage");
 }
 
@@ -326,4 +331,5 @@ void loadPile(XmlElement& element) {
     loadDescription(element.content, "feld");
     resolveCompleteOutline(pile);
     placeOnTable(pile);
+    engine.storedBytes += 2 * storedSize(pile); // and its undo copy
 }

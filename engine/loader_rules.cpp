@@ -189,6 +189,7 @@ void loadRuleRecord(XmlElement& element) {
     record = RuleRecord{};
     record.id = wrapped(getXmlAttribute(element, "id"));
     record.triggers = recordTriggers(tag, getXmlAttribute(element, "typ"));
+    engine.storedBytes += int64_t(sizeof(RuleRecord) + record.id.size());
     if (getXmlAttribute(element, "ruecknahme") == "nein") record.triggers += 0x20;
     loadDescription(element.content, tag);
 }

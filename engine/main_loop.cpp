@@ -20,6 +20,7 @@
 #include "screen_button.h"
 #include "sound.h"
 #include "table.h"
+#include "termination.h"
 #include "text_number.h"
 
 namespace {
@@ -33,9 +34,13 @@ const std::string keyUndo(1, plat::keyBackspace);
     std::exit(0);
 }
 
+// One line naming a folder; anything far larger is not read.
+constexpr size_t maxDataPathBytes = 4096;
+
 void readDataPath() {
     std::vector<std::string> lines;
-    if (plat::fileExists("datenpfad") && plat::readTextLines("datenpfad", lines) && !lines.empty())
+    if (plat::fileExists("datenpfad") && plat::readTextLines("datenpfad", lines, maxDataPathBytes) &&
+        !lines.empty())
         engine.dataPath = lines[0];
 }
 
@@ -45,6 +50,13 @@ bool isPressMask(int32_t buttons) {
 
 bool gameWon() {
     return engine.pointsMax > 0 && engine.points >= engine.pointsMax;
+}
+
+// A termination signal or a lost display keeps an unfinished game, as the quit
+// question's "Speichern" does.
+[[noreturn]] void saveAndEnd() {
+    saveGame();
+    endGame(outcomeSavedAndEnded);
 }
 
 void waitForButtonsUp() {
@@ -117,6 +129,7 @@ void runEngine(const std::vector<std::string>& args) {
     applyStartSettings();
 
     startGame(engine.patienceName);
+    plat::setTerminationAction(saveAndEnd);
     refreshTable();
     redrawTable(0);
     CardPosition target;

@@ -99,6 +99,7 @@ int32_t appendLink(int32_t tail, int32_t item) {
     int32_t n = linkCount() + 1;
     int32_t head = tail == 0 ? n : linkHead(tail);
     engine.ruleLinkPool.append(linkSize, '\0');
+    engine.storedBytes += linkSize;
     writeLinkField(n, 0, item);
     writeLinkField(n, 1, head);
     writeLinkField(n, 2, 0);
@@ -153,6 +154,7 @@ int32_t appendRuleItem(int32_t tail, int32_t kind, const std::string& s1, const 
     engine.ruleItemCount += 1;
     engine.ruleItems.resize(static_cast<size_t>(engine.ruleItemCount) + 1);
     engine.ruleItems[static_cast<size_t>(engine.ruleItemCount)] = RuleItem{kind, s1, s2, s3, s4};
+    engine.storedBytes += int64_t(sizeof(RuleItem) + s1.size() + s2.size() + s3.size() + s4.size());
     return appendLink(tail, engine.ruleItemCount);
 }
 

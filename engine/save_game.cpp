@@ -18,6 +18,7 @@
 #include "rules.h"
 #include "screen.h"
 #include "screen_button.h"
+#include "termination.h"
 
 namespace {
 
@@ -369,7 +370,7 @@ void takeOver(SavedGame& game) {
 } // namespace
 
 bool isPlainName(const std::string& name) {
-    if (name.empty() || name.find("..") != std::string::npos) return false;
+    if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
     for (unsigned char c : name)
         if (c < 32 || c == 127 || c == '/' || c == '\\' || c == ':') return false;
     return true;
@@ -507,8 +508,23 @@ std::string resultLine(int32_t outcome, int32_t points) {
     return (value >= 0 ? " " : "") + std::to_string(value) + "\r\n";
 }
 
+namespace {
+
+[[noreturn]] void printResultAndEnd() {
+    if (engine.points < 0) engine.points = 0;
+    std::string line = resultLine(engine.gameOutcome, engine.points);
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+    if (plat::screenIsOpen()) plat::closeScreen();
+    std::exit(0);
+}
+
+} // namespace
+
 void endGame(int32_t outcome) {
     engine.gameOutcome = outcome;
+    // The game is over already: a signal during the end rules only cuts them short.
+    plat::setTerminationAction(printResultAndEnd);
     int32_t event = outcome == outcomeWon                                        ? 128
                     : (outcome == outcomeLost || outcome == outcomeNewGameAsked) ? 256
                                                                                  : 0;
@@ -522,10 +538,5 @@ void endGame(int32_t outcome) {
         engine.cardImages[i] = plat::Image{};
         engine.crosswiseImages[i] = plat::Image{};
     }
-    if (engine.points < 0) engine.points = 0;
-    std::string line = resultLine(engine.gameOutcome, engine.points);
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fflush(stdout);
-    if (plat::screenIsOpen()) plat::closeScreen();
-    std::exit(0);
+    printResultAndEnd();
 }

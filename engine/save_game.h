@@ -31,8 +31,8 @@ ResumeResult loadSavedGame();
 // The result line as printed: " " + number + CR LF.
 std::string resultLine(int32_t outcome, int32_t points);
 
-// A name that may become one component of a path: not empty, no "/", "\", ":",
-// "..", nor control characters.
+// A name that may become one component of a path: not empty, not ".", no "/",
+// "\", ":", "..", nor control characters.
 bool isPlainName(const std::string& name);
 // The player's save file of this patience; "" when either name is not plain.
 std::string saveGamePath();

@@ -5,14 +5,21 @@
 
 #include "backend.h"
 #include "screen_pages.h"
+#include "termination.h"
 
 namespace plat {
 namespace {
 
 constexpr int sliceMs = 10; // how often a pause looks at the keys and the screen
 
-bool keyQueued() {
+// Every pause looks at the window's events and at termination signals.
+void pollPausing() {
     backend::pollEvents();
+    checkTermination();
+}
+
+bool keyQueued() {
+    pollPausing();
     presentThrottled();
     return input_state::keyQueued();
 }
@@ -28,7 +35,7 @@ void sleepMs(int ms) {
         }
         return;
     }
-    backend::pollEvents();
+    pollPausing();
     presentThrottled();
     if (ms <= 0) return;
     bool endsOnKey = ms >= 100;
@@ -39,7 +46,7 @@ void sleepMs(int ms) {
         int left = int((end - backend::monotonicSeconds()) * 1000.0 + 0.5); // to the nearest millisecond
         if (left < 1) break;
         backend::sleepMs(std::min(sliceMs, left));
-        backend::pollEvents();
+        pollPausing();
         presentThrottled();
     }
 }

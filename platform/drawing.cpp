@@ -1,5 +1,7 @@
 // Pixels, lines, boxes, circles, text and image puts on the working page.
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "font.h"
@@ -8,6 +10,8 @@
 
 namespace plat {
 namespace {
+
+constexpr int64_t maxImageSide = 16384;
 
 uint32_t currentColour = 0xFFFFFF;
 int lastX = 0; // the point the next continued line starts from
@@ -20,12 +24,12 @@ uint32_t* work() {
     return pages::pixels(workPage());
 }
 
-bool inside(int x, int y) {
+bool inside(int64_t x, int64_t y) {
     return x >= 0 && y >= 0 && x < screenWidth() && y < screenHeight();
 }
 
-void plot(uint32_t* page, int x, int y, uint32_t colour) {
-    if (inside(x, y)) page[size_t(y) * screenWidth() + x] = colour & 0xFFFFFF;
+void plot(uint32_t* page, int64_t x, int64_t y, uint32_t colour) {
+    if (inside(x, y)) page[size_t(y) * screenWidth() + size_t(x)] = colour & 0xFFFFFF;
 }
 
 void remember(int x, int y) {
@@ -34,34 +38,77 @@ void remember(int x, int y) {
 }
 
 // Bresenham from one end to the other, both ends drawn; the dash pattern
-// starts over with every line.
+// starts over with every line. Only the steps near the page are walked: the
+// walk's state at any step follows from the step number, so a line between
+// extreme coordinates draws the same pixels as the walk from its start would,
+// at the cost of one across the page. 64-bit and 128-bit arithmetic keeps every
+// difference and product of int coordinates exact.
+struct LineWalk {
+    int64_t x, y, error;
+};
+
+// The state after k steps of the walk from (x1, y1): the minor coordinate has
+// moved floor((2 * minor * k + major) / (2 * major)) times.
+LineWalk walkAt(int64_t x1, int64_t y1, int64_t dx, int64_t a, int64_t sx, int64_t sy, int64_t k) {
+    using Wide = __int128;
+    if (dx >= a) {
+        int64_t m = dx == 0 ? 0 : int64_t((2 * Wide(a) * k + dx) / (2 * Wide(dx)));
+        return {x1 + sx * k, y1 + sy * m, int64_t(Wide(dx) - a - Wide(k) * a + Wide(m) * dx)};
+    }
+    int64_t n = int64_t((2 * Wide(dx) * k + a) / (2 * Wide(a)));
+    return {x1 + sx * n, y1 + sy * k, int64_t(Wide(dx) - a - Wide(n) * a + Wide(k) * dx)};
+}
+
 void line(uint32_t* page, int x1, int y1, int x2, int y2, uint32_t colour, uint16_t pattern) {
-    int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
-    int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
-    int error = dx + dy;
-    for (int step = 0;; ++step) {
-        if (pattern & (0x8000 >> (step % 16))) plot(page, x1, y1, colour);
-        if (x1 == x2 && y1 == y2) break;
-        int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x1 += sx;
+    int64_t w = screenWidth(), h = screenHeight();
+    int64_t dx = std::abs(int64_t(x2) - x1), sx = x1 < x2 ? 1 : -1;
+    int64_t a = std::abs(int64_t(y2) - y1), sy = y1 < y2 ? 1 : -1;
+    int64_t steps = std::max(dx, a);
+    // The part of the line within a pixel of the page (Liang-Barsky on the
+    // parameter t from 0 to 1), widened by two steps for rounding.
+    double ax = x1, ay = y1, ex = double(x2) - x1, ey = double(y2) - y1;
+    double t0 = 0.0, t1 = 1.0;
+    auto keep = [&](double p, double q) { // the part where p * t <= q
+        if (p == 0.0) return q >= 0.0;
+        double t = q / p;
+        if (p < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        return t0 <= t1;
+    };
+    if (!keep(-ex, ax + 1) || !keep(ex, double(w) - ax) || !keep(-ey, ay + 1) || !keep(ey, double(h) - ay))
+        return;
+    int64_t first = std::max<int64_t>(0, int64_t(std::floor(t0 * double(steps))) - 2);
+    int64_t last = std::min<int64_t>(steps, int64_t(std::ceil(t1 * double(steps))) + 2);
+    LineWalk at = walkAt(x1, y1, dx, a, sx, sy, first);
+    for (int64_t step = first; step <= last; ++step) {
+        if (pattern & (0x8000 >> (step % 16))) plot(page, at.x, at.y, colour);
+        int64_t twice = 2 * at.error;
+        if (twice >= -a) {
+            at.error -= a;
+            at.x += sx;
         }
         if (twice <= dx) {
-            error += dx;
-            y1 += sy;
+            at.error += dx;
+            at.y += sy;
         }
     }
 }
 
 void glyphs(uint32_t* page, int x, int y, const std::string& text, uint32_t colour) {
     int height = font::heightForCell(cellHeight());
+    if (int64_t(y) + height <= 0 || y >= screenHeight()) return;
+    int64_t left = x;
     for (unsigned char code : text) {
-        const unsigned char* rows = font::glyph(code, height);
-        for (int row = 0; row < height; ++row)
-            for (int bit = 0; bit < font::glyphWidth; ++bit)
-                if (rows[row] & (0x80 >> bit)) plot(page, x + bit, y + row, colour);
-        x += font::glyphWidth;
+        if (left >= screenWidth()) break;
+        if (left + font::glyphWidth > 0) {
+            const unsigned char* rows = font::glyph(code, height);
+            for (int row = 0; row < height; ++row)
+                for (int bit = 0; bit < font::glyphWidth; ++bit)
+                    if (rows[row] & (0x80 >> bit)) plot(page, left + bit, int64_t(y) + row, colour);
+        }
+        left += font::glyphWidth;
     }
 }
 
@@ -71,8 +118,13 @@ struct Clip {
     int x0, y0, x1, y1;
 };
 
-Clip clip(int x, int y, int w, int h) {
-    return {std::max(x, 0), std::max(y, 0), std::min(x + w, screenWidth()), std::min(y + h, screenHeight())};
+// Empty (x0 = x1 or y0 = y1) when the rectangle misses the page, whatever its
+// coordinates; the sums are 64-bit so that none overflows.
+Clip clip(int64_t x, int64_t y, int64_t w, int64_t h) {
+    int64_t x0 = std::clamp<int64_t>(x, 0, screenWidth()), x1 = std::clamp<int64_t>(x + w, x0, screenWidth());
+    int64_t y0 = std::clamp<int64_t>(y, 0, screenHeight()),
+            y1 = std::clamp<int64_t>(y + h, y0, screenHeight());
+    return {int(x0), int(y0), int(x1), int(y1)};
 }
 
 } // namespace
@@ -134,7 +186,8 @@ void fillBox(int x1, int y1, int x2, int y2, uint32_t colour) {
     remember(x2, y2);
     uint32_t* page = work();
     if (!page) return;
-    Clip area = clip(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1);
+    Clip area = clip(std::min(x1, x2), std::min(y1, y2), std::abs(int64_t(x2) - x1) + 1,
+                     std::abs(int64_t(y2) - y1) + 1);
     for (int y = area.y0; y < area.y1; ++y)
         std::fill(page + size_t(y) * screenWidth() + area.x0, page + size_t(y) * screenWidth() + area.x1,
                   colour & 0xFFFFFF);
@@ -147,10 +200,13 @@ void fillCircle(int cx, int cy, int radius, uint32_t colour) {
     remember(cx, cy);
     uint32_t* page = work();
     if (!page || radius < 0) return;
-    long limit = long(radius) * radius + radius;
-    for (int dy = -radius; dy <= radius; ++dy)
-        for (int dx = -radius; dx <= radius; ++dx)
-            if (long(dx) * dx + long(dy) * dy <= limit) plot(page, cx + dx, cy + dy, colour);
+    // Only the rows and columns on the page are visited, however large the disc.
+    int64_t r = radius, limit = r * r + r;
+    int64_t top = std::max(-r, -int64_t(cy)), bottom = std::min(r, int64_t(screenHeight()) - 1 - cy);
+    int64_t left = std::max(-r, -int64_t(cx)), right = std::min(r, int64_t(screenWidth()) - 1 - cx);
+    for (int64_t dy = top; dy <= bottom; ++dy)
+        for (int64_t dx = left; dx <= right; ++dx)
+            if (dx * dx + dy * dy <= limit) plot(page, cx + dx, cy + dy, colour);
     pages::touched(workPage());
 }
 
@@ -162,8 +218,10 @@ void drawText(int x, int y, const std::string& cp437Text, uint32_t colour) {
 }
 
 void locateText(int row, int column) {
-    cursorRow = std::max(row, 1);
-    cursorColumn = std::max(column, 1);
+    // Far beyond any screen, but small enough that no cell position overflows.
+    constexpr int maxCell = 1 << 20;
+    cursorRow = std::clamp(row, 1, maxCell);
+    cursorColumn = std::clamp(column, 1, maxCell);
 }
 
 // Text that runs past the right edge goes on in column 1 of the next row.
@@ -194,7 +252,8 @@ void putImagePart(int x, int y, const Image& image, int w, int h, PutMode mode) 
     if (w <= 0 || h <= 0 || image.pixels.size() < size_t(image.width) * image.height) return;
     Clip area = clip(x, y, w, h);
     for (int py = area.y0; py < area.y1; ++py) {
-        const uint32_t* source = image.pixels.data() + size_t(py - y) * image.width + (area.x0 - x);
+        const uint32_t* source =
+            image.pixels.data() + size_t(int64_t(py) - y) * image.width + size_t(int64_t(area.x0) - x);
         uint32_t* target = page + size_t(py) * screenWidth() + area.x0;
         int count = area.x1 - area.x0;
         switch (mode) {
@@ -218,11 +277,18 @@ void putImage(int x, int y, const Image& image, PutMode mode) {
 }
 
 void getImage(int x1, int y1, int x2, int y2, Image& image) {
-    int left = std::min(x1, x2), top = std::min(y1, y2);
-    image = createImage(std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1, 0);
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            image.pixels[size_t(y) * image.width + x] = readPixel(workPage(), left + x, top + y);
+    int64_t left = std::min(x1, x2), top = std::min(y1, y2);
+    int64_t width = std::abs(int64_t(x2) - x1) + 1, height = std::abs(int64_t(y2) - y1) + 1;
+    // No page is larger than this; a rectangle beyond it is a fault, not a picture.
+    if (width > maxImageSide || height > maxImageSide) {
+        image = createImage(0, 0, 0);
+        return;
+    }
+    image = createImage(int(width), int(height), 0);
+    Clip area = clip(left, top, width, height);
+    for (int y = area.y0; y < area.y1; ++y)
+        for (int x = area.x0; x < area.x1; ++x)
+            image.pixels[size_t(y - top) * image.width + size_t(x - left)] = readPixel(workPage(), x, y);
 }
 
 bool saveScreenBmp(const std::string& path) {

@@ -108,9 +108,9 @@ std::vector<std::string> listFolder(const std::string& mask, ListFilter filter) 
     return names;
 }
 
-bool readTextLines(const std::string& path, std::vector<std::string>& lines) {
+bool readTextLines(const std::string& path, std::vector<std::string>& lines, size_t maxBytes) {
     std::string bytes;
-    if (!readBinaryFile(path, bytes)) return false;
+    if (!readBinaryFile(path, bytes, maxBytes)) return false;
     lines.clear();
     size_t start = 0;
     while (start < bytes.size()) {
@@ -130,12 +130,25 @@ bool writeTextLines(const std::string& path, const std::vector<std::string>& lin
     return writeBinaryFileAtomic(path, bytes);
 }
 
-bool readBinaryFile(const std::string& path, std::string& bytes, size_t maxBytes) {
-    int fd = open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+// Without O_NONBLOCK the open of a FIFO would wait for a writer for ever.
+int openRegularFile(const std::string& path) {
+    int fd = open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return -1;
     struct stat info;
-    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    int flags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool readBinaryFile(const std::string& path, std::string& bytes, size_t maxBytes) {
     bytes.clear();
+    int fd = openRegularFile(path);
+    if (fd < 0) return false;
+    bool ok = true;
     char buffer[65536];
     while (ok) {
         ssize_t n = read(fd, buffer, sizeof buffer);

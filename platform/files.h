@@ -19,12 +19,18 @@ std::string programFolder(); // folder of the running executable, no trailing se
 enum class ListFilter { Files, Folders };
 std::vector<std::string> listFolder(const std::string& mask, ListFilter filter);
 
-// Text files: lines read with CR LF or LF ends; false when the file can't be read.
-bool readTextLines(const std::string& path, std::vector<std::string>& lines);
+// Opens a regular file for reading (a descriptor), or -1 for anything else: a
+// folder, a FIFO or a device is never opened in a way that could block or
+// read without end; a link counts as what it points to.
+int openRegularFile(const std::string& path);
+
+// Text files: lines read with CR LF or LF ends; false when the file can't be
+// read or holds more than maxBytes.
+bool readTextLines(const std::string& path, std::vector<std::string>& lines, size_t maxBytes = SIZE_MAX);
 // Written with CR LF after every line, through a temporary file renamed over the old one.
 bool writeTextLines(const std::string& path, const std::vector<std::string>& lines);
 
-// Binary files, whole.
+// Binary files, whole; false for a file that is not regular or holds more than maxBytes.
 bool readBinaryFile(const std::string& path, std::string& bytes, size_t maxBytes = SIZE_MAX);
 // Through a temporary file in the same folder, renamed over the old one.
 bool writeBinaryFileAtomic(const std::string& path, const std::string& bytes);

@@ -6,6 +6,7 @@
 #include "backend.h"
 #include "screen.h"
 #include "screen_pages.h"
+#include "termination.h"
 
 namespace plat {
 namespace {
@@ -33,6 +34,7 @@ bool pointerInside() {
 void poll(const char* where) {
     input.waitingIn = where;
     backend::pollEvents();
+    checkTermination();
     presentThrottled();
 }
 

@@ -11,9 +11,11 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "files.h"
+#include "sdl_start.h"
 
 namespace {
 
@@ -21,6 +23,7 @@ constexpr int mixerFrequency = 44100;
 constexpr int mixerChunkSize = 1024;
 constexpr int maxMixerChannels = 256; // all samples together
 constexpr int maxChannelsPerSample = 64;
+constexpr size_t maxSampleBytes = 16u << 20; // the card sounds are some kilobytes
 
 struct Sample {
     Mix_Chunk* chunk = nullptr;
@@ -59,6 +62,7 @@ int mixerChannel(DWORD handle) {
 
 BOOL BASS_Init(int, DWORD freq, DWORD, void*, void*) {
     if (audio.open) return 1;
+    plat::sdl::prepareSdlStart();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
     int frequency = freq >= 8000 && freq <= 192000 ? int(freq) : mixerFrequency;
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0 ||
@@ -77,7 +81,11 @@ HSAMPLE BASS_SampleLoad(BOOL mem, const char* file, uint64_t, DWORD, DWORD max, 
     int wanted = std::clamp(int(std::min<DWORD>(max, maxChannelsPerSample)), 1, maxChannelsPerSample);
     int firstChannel = int(audio.channels.size());
     if (firstChannel + wanted > maxMixerChannels) return 0;
-    Mix_Chunk* chunk = Mix_LoadWAV(plat::nativePath(file).c_str());
+    // Read whole and bounded first: a FIFO or a device in the sample's place
+    // must give silence, not a start that waits or a decoder that never ends.
+    std::string bytes;
+    if (!plat::readBinaryFile(file, bytes, maxSampleBytes)) return 0;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     if (!chunk) return 0;
     audio.samples.push_back(Sample{chunk, firstChannel, wanted});
     audio.channels.resize(size_t(firstChannel + wanted), Channel{int(audio.samples.size() - 1), 0});

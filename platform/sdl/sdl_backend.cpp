@@ -7,12 +7,14 @@
 #include <string>
 
 #include "backend.h"
+#include "sdl_start.h"
 
 namespace plat::backend {
 namespace {
 
 struct Window {
     bool videoStarted = false;
+    bool videoFailed = false; // tried once: SDL's reason has been given
     SDL_Window* window = nullptr;
     int width = 0;
     int height = 0;
@@ -23,29 +25,24 @@ Window sdl;
 
 bool startVideo() {
     if (sdl.videoStarted) return true;
+    if (sdl.videoFailed) return false;
+    sdl::prepareSdlStart();
+    // Without a display SDL would fall back to its invisible drivers, and the
+    // program would run on unseen. SDL_VIDEODRIVER still chooses any driver.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,KMSDRM");
     // A held button must not make SDL report positions outside the window.
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     // The window system's own shared-memory frame beats a GL texture wherever GL is
     // rendered in software (virtual machines, remote and virtual displays), by ten times.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // SIGINT and SIGTERM end the program as usual instead of becoming a close request.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // Without a display SDL would fall back to a window nobody sees and the program
-    // would wait there for ever: only drivers that show something are tried, unless
-    // SDL_VIDEODRIVER names one.
-    std::string shown;
-    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-        const std::string driver = SDL_GetVideoDriver(i);
-        if (driver == "offscreen" || driver == "dummy" || driver == "evdev") continue;
-        shown += (shown.empty() ? "" : ",") + driver;
-    }
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, shown.c_str(), SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         SDL_Log("cannot start the video subsystem: %s", SDL_GetError());
+        sdl.videoFailed = true;
         return false;
     }
     sdl.videoStarted = true;
-    std::atexit(SDL_Quit);
+    sdl::quitSdlAtExit();
+    sdl::watchDisplayConnection();
     return true;
 }
 
@@ -228,7 +225,7 @@ bool openWindow(int width, int height) {
 }
 
 void closeWindow() {
-    if (!sdl.window) return;
+    if (!sdl.window || sdl::displayLost()) return;
     SDL_DestroyWindow(sdl.window);
     sdl.window = nullptr;
     sdl.width = sdl.height = 0;
@@ -251,7 +248,7 @@ void setTitle(const std::string& utf8Title) {
 }
 
 void present(const uint32_t* pixels, int width, int height) {
-    if (!sdl.window || !pixels) return;
+    if (!sdl.window || !pixels || sdl::displayLost()) return;
     SDL_Surface* surface = SDL_GetWindowSurface(sdl.window);
     if (!surface) return;
     int w = width < surface->w ? width : surface->w;
@@ -264,7 +261,7 @@ void present(const uint32_t* pixels, int width, int height) {
 }
 
 void pollEvents() {
-    if (!sdl.videoStarted) return;
+    if (!sdl.videoStarted || sdl::displayLost()) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
     updatePointer();

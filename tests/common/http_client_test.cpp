@@ -15,6 +15,10 @@
 
 namespace {
 
+// The client's wait for a peer that makes no progress, where the wait itself is
+// not under test: an upper bound that only a hang reaches, on however busy a machine.
+constexpr int hangMs = 60000;
+
 const std::string serverScript = std::string(FIXTURE_DIR) + "/../common/http_test_server.py";
 
 std::string pattern(size_t size) {
@@ -108,7 +112,7 @@ TEST(HttpRequest, PostBytes) {
 TEST(HttpClient, GetSendsExactlyTheRequestAndReturnsTheWholeResponse) {
     TestServer server("record");
     ASSERT_NE(server.port(), 0);
-    EXPECT_EQ(httpExchange("127.0.0.1", server.port(), httpGetRequest("server", "a/b.xml", ""), 5000),
+    EXPECT_EQ(httpExchange("127.0.0.1", server.port(), httpGetRequest("server", "a/b.xml", ""), hangMs),
               okResponse);
     EXPECT_EQ(server.received(), "GET /a/b.xml HTTP/1.0\r\nHost: server\r\nConnection: close\r\n\r\n");
 }
@@ -117,7 +121,7 @@ TEST(HttpClient, PostSendsBodyAndTrailer) {
     TestServer server("record");
     ASSERT_NE(server.port(), 0);
     EXPECT_EQ(
-        httpExchange("127.0.0.1", server.port(), httpPostRequest("localhost", "s.php", "x=1", ""), 5000),
+        httpExchange("127.0.0.1", server.port(), httpPostRequest("localhost", "s.php", "x=1", ""), hangMs),
         okResponse);
     EXPECT_EQ(server.received(), "POST /s.php HTTP/1.0\r\nHost: localhost\r\n"
                                  "Content-Type: application/x-www-form-urlencoded\r\n"
@@ -127,32 +131,33 @@ TEST(HttpClient, PostSendsBodyAndTrailer) {
 TEST(HttpClient, HostNamesAreLookedUp) {
     TestServer server("record");
     ASSERT_NE(server.port(), 0);
-    EXPECT_EQ(httpExchange("localhost", server.port(), httpGetRequest("localhost", "v", ""), 5000),
+    EXPECT_EQ(httpExchange("localhost", server.port(), httpGetRequest("localhost", "v", ""), hangMs),
               okResponse);
 }
 
 TEST(HttpClient, ResponseOverSeveralChunksArrivesWhole) {
     TestServer server("chunked");
     ASSERT_NE(server.port(), 0);
-    EXPECT_EQ(httpExchange("127.0.0.1", server.port(), httpGetRequest("h", "x", ""), 5000), pattern(40000));
+    EXPECT_EQ(httpExchange("127.0.0.1", server.port(), httpGetRequest("h", "x", ""), hangMs), pattern(40000));
 }
 
 TEST(HttpClient, ServerThatClosesWithoutAnswerGivesEmptyResponse) {
     TestServer server("empty");
     ASSERT_NE(server.port(), 0);
-    EXPECT_EQ(httpExchange("127.0.0.1", server.port(), httpGetRequest("h", "x", ""), 5000), "");
+    EXPECT_EQ(httpExchange("127.0.0.1", server.port(), httpGetRequest("h", "x", ""), hangMs), "");
 }
 
 TEST(HttpClient, ZeroByteDropsTheRestOfItsChunk) {
     TestServer server("zero");
     ASSERT_NE(server.port(), 0);
-    EXPECT_EQ(httpExchange("127.0.0.1", server.port(), httpGetRequest("h", "x", ""), 5000), "ABEF");
+    EXPECT_EQ(httpExchange("127.0.0.1", server.port(), httpGetRequest("h", "x", ""), hangMs), "ABEF");
 }
 
 TEST(HttpClient, ResponseIsCappedAt32MiB) {
     TestServer server("big");
     ASSERT_NE(server.port(), 0);
-    const std::string response = httpExchange("127.0.0.1", server.port(), httpGetRequest("h", "x", ""), 5000);
+    const std::string response =
+        httpExchange("127.0.0.1", server.port(), httpGetRequest("h", "x", ""), hangMs);
     ASSERT_EQ(response.size(), httpResponseCap);
     EXPECT_EQ(response.substr(httpResponseCap - 10), pattern(httpResponseCap).substr(httpResponseCap - 10));
 }
@@ -207,8 +212,8 @@ TEST(HttpClient, ServerThatResetsDoesNotKillTheClient) {
     TestServer server("reset");
     ASSERT_NE(server.port(), 0);
     // A body larger than the socket buffers keeps the send busy while the reset comes.
-    const std::string response = httpExchange("127.0.0.1", server.port(),
-                                              httpPostRequest("h", "x", std::string(8 << 20, 'a'), ""), 5000);
+    const std::string response = httpExchange(
+        "127.0.0.1", server.port(), httpPostRequest("h", "x", std::string(8 << 20, 'a'), ""), hangMs);
     EXPECT_TRUE(response == "Couldn't send request" || response == "") << response.substr(0, 40);
 }
 

@@ -11,35 +11,33 @@ import sys
 import time
 
 
+# Upper bound for a client that has stopped: only a hang reaches it, never a
+# slow machine.
+HANG_SECONDS = 60
+
+
 def read_request(conn):
     data = b""
-    conn.settimeout(5)
+    conn.settimeout(HANG_SECONDS)
     while b"\r\n\r\n" not in data:
         part = conn.recv(65536)
         if not part:
             return data
         data += part
     head, _, body = data.partition(b"\r\n\r\n")
-    length = 0
+    length = None
     for line in head.split(b"\r\n"):
         if line.lower().startswith(b"content-length:"):
             length = int(line.split(b":", 1)[1])
-    while len(body) < length:
-        part = conn.recv(65536)
-        if not part:
-            break
-        body += part
-        data += part
-    # Whatever follows the counted body (the client's trailer) arrives with it or right after.
-    conn.settimeout(0.3)
-    try:
-        while True:
+    if length is not None:
+        # A counted body is followed by the client's CR LF trailer.
+        while len(body) < length + 2:
             part = conn.recv(65536)
             if not part:
                 break
+            body += part
             data += part
-    except socket.timeout:
-        pass
+    conn.settimeout(None)  # sending waits for the client, however slow it is
     return data
 
 
@@ -58,6 +56,10 @@ def main():
     print(server.getsockname()[1], flush=True)
     conn, _ = server.accept()
     if mode == "reset":
+        # Only once the request is on its way: an earlier reset could meet the
+        # client still connecting, on a machine slow enough.
+        conn.settimeout(HANG_SECONDS)
+        conn.recv(65536)
         conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
         conn.close()
         return

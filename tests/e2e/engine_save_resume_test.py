@@ -125,6 +125,21 @@ class Engine:
     def key(self, name):
         self.xdotool("key", name)
 
+    def pixel(self, x, y):
+        from Xlib import X
+        return bytes(self.window.get_image(x, y, 1, 1, X.ZPixmap, 0xFFFFFFFF).data)[:3]
+
+    def after_change_at(self, x, y, action):
+        """Runs action and waits until the window's pixel at (x, y) changes: the
+        menu or the question it opens is drawn. Bounded for hangs only."""
+        before = self.pixel(x, y)
+        action()
+        deadline = time.time() + 30
+        while self.pixel(x, y) == before:
+            if time.time() > deadline:
+                fail("nothing opened at %d, %d within 30 s" % (x, y))
+            time.sleep(0.05)
+
     def close_request(self):
         from Xlib import X, protocol
         display = self.test.display
@@ -225,8 +240,7 @@ class SaveResumeTest:
         if os.path.exists(self.save_file):
             fail("save file before saving")
         first.point_into_window()
-        first.key("Escape")
-        time.sleep(0.5)
+        first.after_change_at(*self.menu_row(3), lambda: first.key("Escape"))
         first.click_at(*self.menu_row(3))
         line = first.result()
         if line >> 16 != 3:
@@ -240,8 +254,7 @@ class SaveResumeTest:
         if os.path.exists(self.save_file):
             fail("save file still there after resuming")
         second.point_into_window()
-        second.close_request()
-        time.sleep(0.5)
+        second.after_change_at(*self.quit_button(2), second.close_request)
         second.click_at(*self.quit_button(2))
         line = second.result()
         if line >> 16 != 3:
@@ -255,8 +268,7 @@ class SaveResumeTest:
         if os.path.exists(self.save_file):
             fail("save file still there after the second resume")
         third.point_into_window()
-        third.close_request()
-        time.sleep(0.5)
+        third.after_change_at(*self.quit_button(1), third.close_request)
         third.key("Return")
         line = third.result()
         if line >> 16 != 2:

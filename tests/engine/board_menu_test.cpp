@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board_menu.h"
+#include "direction.h"
 #include "engine_state.h"
 #include "image.h"
 #include "input.h"
@@ -300,6 +301,34 @@ TEST_F(BoardTest, AKeyEndsTheBoardAndTheRedrawWipesIt) {
     Picture table_ = shownPicture();
     EXPECT_EQ(at(table_, 20, 20), table);
     EXPECT_EQ(at(table_, 0, (rows + 7) * u), light);
+}
+
+} // namespace
+
+namespace {
+
+// Piles fanned past the table's right and bottom edges, one of them crosswise
+// and one at the far end of the grid: the board draws what lies on the page and
+// nothing beside it (the boxes wholly outside once wrote beyond the page).
+TEST_F(BoardMenuTest, BoardOfPilesReachingPastTheEdgesDrawsTheirInsideOnly) {
+    auto fanned = [&](int32_t x, int32_t y, uint8_t direction, uint32_t flags) {
+        Pile& pile = addPile(x, y, direction, 'F');
+        pile.flags = flags;
+        for (int i = 0; i < 200; ++i) setDealtBit(pile, i, i % 2);
+    };
+    fanned(columns, 2, directionRight, 0);
+    fanned(columns - 2, 3, directionRight, flagCrosswise);
+    fanned(3, rows, directionDown, 0);
+    fanned(columns, rows + 2, directionRight | directionDown, flagCrosswise);
+    fanned(2147483647 / 8, 5, directionRight, 0);
+    engine.redrawEnabled = 0; // the board stays to be looked at
+    script("10 key x\n");
+    drawBoard();
+    Picture board = shownPicture();
+    // The right fan's first box begins in the plan at half-unit column W; the
+    // bottom fan's first box at half-unit row H.
+    EXPECT_EQ(at(board, 5 * columns + 20, 5 * 2 + 22), 0u);
+    EXPECT_EQ(at(board, 5 * 3 + 20, 5 * rows + 22), 0u);
 }
 
 } // namespace

@@ -122,7 +122,7 @@ bool runWhilePolling(const std::vector<std::string>& argv, const std::function<v
 }
 
 std::string findOwnWindow() {
-    double end = nowMs() + 5000;
+    double end = nowMs() + hangMs;
     while (nowMs() < end) {
         std::string ids =
             capture({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(getpid())}, 2000);
@@ -159,7 +159,7 @@ bool windowGeometry(const std::string& windowId, Geometry& geometry) {
 }
 
 bool screenshot(Picture& picture) {
-    std::string ppm = capture({"import", "-window", "root", "-depth", "8", "ppm:-"}, 10000);
+    std::string ppm = capture({"import", "-window", "root", "-depth", "8", "ppm:-"}, hangMs);
     std::istringstream in(ppm);
     std::string magic;
     int maxValue = 0;

@@ -1,0 +1,23 @@
+// What every start of an SDL subsystem needs first, video and audio alike, and
+// the watch on the window system's connection.
+#pragma once
+
+namespace plat::sdl {
+
+// Keeps SDL's own SIGINT and SIGTERM handlers out: they would turn a signal into
+// a close request that waits for the player's answer. Call before any
+// SDL_Init or SDL_InitSubSystem.
+void prepareSdlStart();
+
+// After the video subsystem has started: a lost connection to the X server ends
+// the program through plat::endOnLostDisplay instead of Xlib's exit, whose
+// exit handlers would wait on the dead connection for ever.
+void watchDisplayConnection();
+
+// True once the connection is gone: nothing may call into SDL's video any more.
+bool displayLost();
+
+// SDL_Quit at exit, unless the display is lost.
+void quitSdlAtExit();
+
+} // namespace plat::sdl

@@ -1,0 +1,32 @@
+// Ending the program from outside: SIGTERM, SIGHUP and SIGINT, and a window
+// system that has gone away. Neither may end a game without keeping it, so the
+// signal only raises a flag, and the program ends at its next poll or pause,
+// where its state is whole.
+#pragma once
+
+namespace plat {
+
+// Catches SIGTERM, SIGHUP and SIGINT (a second one ends the program at once, as
+// the signal would) and ignores SIGPIPE, so that a print to a closed pipe fails
+// instead of killing the program. Called first thing in main.
+void startSignalHandling();
+
+// What the program does to end when it is told to: keep what must be kept and
+// end; it never returns. Without one (before a game exists) a signal ends the
+// program as it would have without a handler, and a lost display ends it with
+// exit code 1.
+using TerminationAction = void (*)();
+void setTerminationAction(TerminationAction action);
+
+// Called by every poll and pause: runs the termination action when a signal
+// has arrived.
+void checkTermination();
+
+// The window system's connection is gone: nothing may be drawn or polled any
+// more; runs the termination action at once. Never returns.
+[[noreturn]] void endOnLostDisplay();
+
+// A termination signal has arrived (for tests and blocking waits).
+bool terminationRequested();
+
+} // namespace plat

@@ -1,0 +1,219 @@
+#!/usr/bin/python3
+"""The real tolvern ended from outside: SIGTERM and SIGINT with sound on, in the
+main loop and with the quit question open, keep the game and print the
+saved-game result; without a display it fails at once; when its X server ends
+under it, it saves and ends.
+
+Arguments: STAGE_DIR BINARY_DIR. The signal cases run on $DISPLAY; the lost
+display case starts an X server of its own on the first free display of
+:115 to :119. Exit code 77 skips the test when there is no Xvfb.
+
+Time-outs here are upper bounds that only a hanging engine reaches; how long
+each end took is printed."""
+
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+PLAYER = "e2e"
+PATIENCE = "klondike"
+REVISION = 0x2002742C
+SAVED_AND_ENDED = b" 196608\r\n"
+HANG = 20.0  # seconds; only an engine that does not end waits this long
+RUNNING = []
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    for process in RUNNING:
+        if process.poll() is None:
+            process.kill()
+    sys.exit(1)
+
+
+class Stage:
+    """A copy of the program folder with an empty user folder."""
+
+    def __init__(self, source, temp):
+        self.folder = os.path.join(temp, "stage")
+        shutil.copytree(source, self.folder, symlinks=True)
+        users = os.path.join(self.folder, "benutzer")
+        shutil.rmtree(users, ignore_errors=True)
+        os.makedirs(os.path.join(users, PLAYER))
+        if os.path.exists(os.path.join(self.folder, "datenpfad")):
+            os.remove(os.path.join(self.folder, "datenpfad"))
+        self.save_file = os.path.join(users, PLAYER, PATIENCE + ".sav")
+
+    def start(self, display):
+        env = dict(os.environ, SDL_AUDIODRIVER="dummy")  # a device opens: sound is on
+        env.pop("DISPLAY", None)
+        if display:
+            env["DISPLAY"] = display
+        process = subprocess.Popen(
+            [os.path.join(self.folder, "tolvern"), PATIENCE, "-n", PLAYER, "-r", "1", "-z", "7"],
+            cwd=self.folder, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        RUNNING.append(process)
+        return process
+
+    def take_save_file(self):
+        if not os.path.exists(self.save_file):
+            fail("no save file")
+        with open(self.save_file, "rb") as f:
+            head = f.read(8)
+        os.remove(self.save_file)
+        if len(head) < 8 or struct.unpack("<iI", head) != (0, REVISION):
+            fail("save file header %r" % head)
+
+
+def ended(process, what, start=None):
+    """Output of a process that must end; how long it took since start is printed."""
+    start = time.monotonic() if start is None else start
+    try:
+        out, err = process.communicate(timeout=HANG)
+    except subprocess.TimeoutExpired:
+        fail("%s: tolvern still runs after %.0f s" % (what, HANG))
+    print("%s: ended after %.3f s with code %d" % (what, time.monotonic() - start, process.returncode))
+    return out, err
+
+
+def engine_window(display, process):
+    """The mapped window of the process, once its table is drawn."""
+    pid_atom = display.intern_atom("_NET_WM_PID")
+    deadline = time.monotonic() + HANG
+    while time.monotonic() < deadline:
+        if process.poll() is not None:
+            fail("tolvern ended before its window opened: %r" % (process.communicate(),))
+        for window in display.screen().root.query_tree().children:
+            try:
+                pid = window.get_full_property(pid_atom, 0)
+                mapped = window.get_attributes().map_state != 0
+            except Exception:
+                continue
+            if pid and pid.value[0] == process.pid and mapped:
+                wait_for_table(window)
+                return window
+        time.sleep(0.1)
+    fail("no window of tolvern within %.0f s" % HANG)
+
+
+def centre_pixel(window):
+    geometry = window.get_geometry()
+    from Xlib import X
+    image = window.get_image(geometry.width // 2, geometry.height // 2, 1, 1, X.ZPixmap, 0xFFFFFFFF)
+    return bytes(image.data)[:3]
+
+
+def wait_for_table(window, table=b"\x55\xdd\xff"):
+    """Until the centre shows the table colour (0xFFDD55, stored blue first)."""
+    deadline = time.monotonic() + HANG
+    while centre_pixel(window) != table:
+        if time.monotonic() > deadline:
+            fail("the table was not drawn")
+        time.sleep(0.1)
+
+
+def open_quit_question(display, window):
+    """The window's close request; returns once the question covers the centre."""
+    from Xlib import X, protocol
+    before = centre_pixel(window)
+    event = protocol.event.ClientMessage(
+        window=window, client_type=display.intern_atom("WM_PROTOCOLS"),
+        data=(32, [display.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+    window.send_event(event, event_mask=0)
+    display.flush()
+    deadline = time.monotonic() + HANG
+    while centre_pixel(window) == before:
+        if time.monotonic() > deadline:
+            fail("the quit question did not open")
+        time.sleep(0.1)
+
+
+def signal_cases(stage):
+    from Xlib import display as xdisplay
+    display = xdisplay.Display()
+    for number, with_question in ((signal.SIGTERM, False), (signal.SIGINT, False), (signal.SIGTERM, True),
+                                  (signal.SIGINT, True)):
+        what = "%s %s" % (signal.Signals(number).name, "at the quit question" if with_question else "in the main loop")
+        process = stage.start(os.environ["DISPLAY"])
+        window = engine_window(display, process)
+        if with_question:
+            open_quit_question(display, window)
+        process.send_signal(number)
+        out, err = ended(process, what)
+        if out != SAVED_AND_ENDED or process.returncode != 0:
+            fail("%s: result %r, code %d, stderr %r" % (what, out, process.returncode, err[-300:]))
+        stage.take_save_file()
+    display.close()
+
+
+def no_display_case(stage):
+    process = stage.start(None)
+    out, err = ended(process, "no display")
+    if process.returncode != 1 or out != b"" or not err.strip():
+        fail("no display: code %d, stdout %r, stderr %r" % (process.returncode, out, err))
+    if os.path.exists(stage.save_file):
+        fail("no display: a save file appeared")
+
+
+def own_x_server():
+    """An Xvfb of this test's own on :115 to :119, or None."""
+    for number in range(115, 120):
+        if os.path.exists("/tmp/.X11-unix/X%d" % number) or os.path.exists("/tmp/.X%d-lock" % number):
+            continue
+        server = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        RUNNING.append(server)
+        deadline = time.monotonic() + HANG
+        while time.monotonic() < deadline and server.poll() is None:
+            if os.path.exists("/tmp/.X11-unix/X%d" % number):
+                return server, ":%d" % number
+            time.sleep(0.1)
+        if server.poll() is None:
+            server.kill()
+        server.wait()
+    return None, None
+
+
+def lost_display_case(stage):
+    server, name = own_x_server()
+    if server is None:
+        fail("no free display among :115 to :119")
+    from Xlib import display as xdisplay
+    display = xdisplay.Display(name)
+    process = stage.start(name)
+    engine_window(display, process)
+    start = time.monotonic()
+    server.terminate()
+    server.wait(timeout=HANG)
+    out, err = ended(process, "X server ended", start)
+    if out != SAVED_AND_ENDED or process.returncode != 0:
+        fail("lost display: result %r, code %d, stderr %r" % (out, process.returncode, err[-300:]))
+    stage.take_save_file()
+
+
+def main():
+    if len(sys.argv) < 3:
+        fail("usage: engine_faults_test.py STAGE_DIR BINARY_DIR")
+    if shutil.which("Xvfb") is None:
+        return SKIP
+    try:
+        import Xlib  # noqa: F401
+    except ImportError:
+        return SKIP
+    with tempfile.TemporaryDirectory(prefix="engine_faults_") as temp:
+        stage = Stage(sys.argv[1], temp)
+        no_display_case(stage)
+        lost_display_case(stage)
+        if os.environ.get("DISPLAY"):
+            signal_cases(stage)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
