@@ -405,9 +405,9 @@ TEST_F(RulesTest, LayableCondition) {
     // b takes runs down in alternating colours; c only a K while empty.
     const std::string piles =
         "<feld typ='stapel' id='a' x='1' y='1'><folgeschieb>frei</folgeschieb></feld>"
-        "<feld typ='stapel' id='b' x='6' y='1'><folgestart>frei</folgestart>"
+        "<feld typ='stapel' id='b' x='6' y='1'><max>frei</max><folgestart>frei</folgestart>"
         "<folgewert>ab</folgewert><folgefarbe>wechsel</folgefarbe></feld>"
-        "<feld typ='stapel' id='c' x='11' y='1'><folgestart>K</folgestart>"
+        "<feld typ='stapel' id='c' x='11' y='1'><max>frei</max><folgestart>K</folgestart>"
         "<folgewert>ab</folgewert><folgefarbe>wechsel</folgefarbe></feld>"
         "<feld typ='stapel' id='d' x='16' y='1'/><feld typ='stapel' id='z' x='21' y='1'/>";
     struct Case {
