@@ -14,12 +14,13 @@
 #include "rules.h"
 #include "screen.h"
 
-// Five plain piles a, b, c, d and z; z serves as a counter through its var.
-inline const std::string fivePiles = "<feld typ='stapel' id='a' x='1' y='1'/>"
-                                     "<feld typ='stapel' id='b' x='6' y='1'/>"
-                                     "<feld typ='stapel' id='c' x='11' y='1'/>"
-                                     "<feld typ='stapel' id='d' x='16' y='1'/>"
-                                     "<feld typ='stapel' id='z' x='21' y='1'/>";
+// Five plain piles a, b, c, d and z without a limit; z serves as a counter
+// through its var.
+inline const std::string fivePiles = "<feld typ='stapel' id='a' x='1' y='1'><max>frei</max></feld>"
+                                     "<feld typ='stapel' id='b' x='6' y='1'><max>frei</max></feld>"
+                                     "<feld typ='stapel' id='c' x='11' y='1'><max>frei</max></feld>"
+                                     "<feld typ='stapel' id='d' x='16' y='1'><max>frei</max></feld>"
+                                     "<feld typ='stapel' id='z' x='21' y='1'><max>frei</max></feld>";
 
 class RuleTest : public ::testing::Test {
   protected:
