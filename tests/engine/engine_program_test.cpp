@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "headless_support.h"
 #include "image.h"
 
 namespace {
@@ -24,32 +25,11 @@ std::string giveUpScript(const std::string& shot = "") {
 
 class EngineProgramTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("tolvern_run_" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder / "benutzer");
-        fs::copy_file(fs::path(BINARY_DIR) / "headless" / "tolvern_headless", folder / "tolvern_headless");
-        for (const char* shared : {"spiele", "karten", "snd"})
-            fs::create_directory_symlink(fs::path(STAGE_DIR) / shared, folder / shared);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    // Runs the engine with a script; returns its standard output, exit code in code.
     std::string run(const std::string& arguments, const std::string& script, int& code) {
-        std::ofstream(folder / "script") << script;
-        std::string command = "cd /tmp && PLATFORM_SCRIPT='" + (folder / "script").string() + "' '" +
-                              (folder / "tolvern_headless").string() + "' " + arguments + " 2>/dev/null";
-        std::string out;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr) return out;
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        int status = pclose(pipe);
-        code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return out;
+        return program.run(arguments, script, code);
     }
-    fs::path folder;
+    HeadlessProgram program{"tolvern_run"};
+    std::filesystem::path& folder = program.folder;
 };
 
 TEST_F(EngineProgramTest, MissingDescriptionEndsWithItsOutcome) {

@@ -1,0 +1,44 @@
+// The headless engine as the manager runs it: a program folder of its own with
+// the staged descriptions, cards and sounds, a script for its input, and its
+// standard output read back.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+class HeadlessProgram {
+  public:
+    explicit HeadlessProgram(const std::string& name)
+        : folder(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()))) {
+        namespace fs = std::filesystem;
+        fs::remove_all(folder);
+        fs::create_directories(folder / "benutzer");
+        fs::copy_file(fs::path(BINARY_DIR) / "headless" / "tolvern_headless", folder / "tolvern_headless");
+        for (const char* shared : {"spiele", "karten", "snd"})
+            fs::create_directory_symlink(fs::path(STAGE_DIR) / shared, folder / shared);
+    }
+    ~HeadlessProgram() { std::filesystem::remove_all(folder); }
+
+    // Runs the engine with a script; returns its standard output, exit code in code.
+    std::string run(const std::string& arguments, const std::string& script, int& code) {
+        std::ofstream(folder / "script") << script;
+        std::string command = "cd /tmp && PLATFORM_SCRIPT='" + (folder / "script").string() + "' '" +
+                              (folder / "tolvern_headless").string() + "' " + arguments + " 2>/dev/null";
+        std::string out;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr) return out;
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        int status = pclose(pipe);
+        code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return out;
+    }
+
+    std::filesystem::path folder;
+};
