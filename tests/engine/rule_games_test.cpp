@@ -1,7 +1,8 @@
 // Shipped patiences whose play lives in their rule records, played to the end
-// on the headless twin. Each game's course follows from its deal alone, so the
-// test deals the same seed in process, plays the game by its published rules
-// here, and expects the engine to end with the outcome and points found.
+// on the headless twin. The test deals the same seed in process, plays the game
+// here by its published rules (a fixed course of play where the player has a
+// choice), and expects the engine, given the same clicks, to end with the
+// outcome and points found.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,11 +32,19 @@ std::vector<Card> dealtStock(const std::string& file, double seed) {
     return cards;
 }
 
+struct Point {
+    int x, y;
+};
+
 struct Course {
     bool won = false;
-    int clicks = 0; // clicks the player makes until the game ends
+    std::vector<Point> clicks; // where the player clicks, until the game ends
     int points = 0;
 };
+
+// The hand of Uhr and the stock of Dreizehn.
+constexpr Point clockHand{680, 410};
+constexpr Point countingStock{50, 60};
 
 // Uhr: thirteen piles of four from the top of the stock (A to D at the hours,
 // the kings in the middle); the hand takes the middle's top card. Each click lays
@@ -55,7 +64,7 @@ Course playClock(std::vector<Card> stock) {
     Card hand = take(13);
     Course course;
     for (;;) {
-        ++course.clicks;
+        course.clicks.push_back(clockHand);
         int hour = hand.value == 14 ? 1 : hand.value;
         if (hours[hour].empty()) break;
         hand = take(hour);
@@ -76,7 +85,7 @@ Course playCounting(std::vector<Card> stock) {
     int redeals = 2;
     Course course;
     while (course.points < 52) {
-        ++course.clicks;
+        course.clicks.push_back(countingStock);
         if (stock.empty()) {
             if (redeals == 0) return course;
             --redeals;
@@ -96,13 +105,74 @@ Course playCounting(std::vector<Card> stock) {
     return course;
 }
 
-// Clicks at one point, far enough apart for the animations between them, then
-// Enter for the closing message.
-std::string clicksAt(int x, int y, int clicks) {
-    std::string script = "0 move " + std::to_string(x) + " " + std::to_string(y) + "\n";
+// Asse hoch: the game start lays a card on each of four rows, and so does each
+// click on the stock. The player here discards the first row's top card that a
+// higher card of its suit on another row beats; else, with a row empty, moves
+// the top card of the first row of two or more there; else deals; and at the
+// end gives up on a click on the empty stock.
+Course playAcesUp(std::vector<Card> stock) {
+    const Point stockPoint{30, 40};
+    auto row = [](int r) { return Point{(8 + 5 * r) * 10 + 20, 25}; };
+    std::vector<std::vector<Card>> rows(4);
+    auto deal = [&] {
+        for (auto& r : rows) {
+            r.push_back(stock.back());
+            stock.pop_back();
+        }
+    };
+    auto beaten = [&](int r) {
+        if (rows[r].empty()) return false;
+        const Card& card = rows[r].back();
+        for (int o = 0; o < 4; ++o)
+            if (o != r && !rows[o].empty() && rows[o].back().suit == card.suit &&
+                rows[o].back().value > card.value)
+                return true;
+        return false;
+    };
+    auto firstEmpty = [&](int except) {
+        for (int r = 0; r < 4; ++r)
+            if (r != except && rows[r].empty()) return r;
+        return -1;
+    };
+    deal();
+    Course course;
+    for (;;) {
+        int r = 0;
+        while (r < 4 && !beaten(r)) ++r;
+        if (r < 4) {
+            course.clicks.push_back(row(r));
+            rows[r].pop_back();
+            ++course.points;
+            continue;
+        }
+        r = 0;
+        while (r < 4 && !(rows[r].size() >= 2 && firstEmpty(r) >= 0)) ++r;
+        if (r < 4) {
+            course.clicks.push_back(row(r));
+            rows[firstEmpty(r)].push_back(rows[r].back());
+            rows[r].pop_back();
+            continue;
+        }
+        if (stock.empty()) break;
+        course.clicks.push_back(stockPoint);
+        deal();
+    }
+    course.won = course.points == 48;
+    if (!course.won) course.clicks.push_back(stockPoint); // Enter then answers "Aufgeben"
+    return course;
+}
+
+// The clicks, far enough apart for the animations between them, then Enter for
+// the closing message.
+std::string scriptOf(const Course& course) {
+    std::string script;
     int ms = 3000;
-    for (int i = 0; i < clicks; ++i, ms += 1500)
+    for (const Point& p : course.clicks) {
+        script +=
+            std::to_string(ms - 100) + " move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
         script += std::to_string(ms) + " down 1\n" + std::to_string(ms + 50) + " up 1\n";
+        ms += 1500;
+    }
     return script + std::to_string(ms + 2000) + " key ENTER\n";
 }
 
@@ -113,7 +183,6 @@ std::string resultLineOf(const Course& course) {
 struct GameCase {
     const char* name;
     Course (*play)(std::vector<Card>);
-    int x, y; // where the player clicks: the hand, or the stock
 };
 
 class RuleGames : public ::testing::TestWithParam<GameCase> {};
@@ -134,15 +203,15 @@ TEST_P(RuleGames, PlayedToTheEndByTheirRules) {
         Course course = game.play(dealtStock(std::string(game.name) + ".xml", seed));
         int code = -1;
         std::string arguments = std::string(game.name) + " -z " + std::to_string(seed);
-        EXPECT_EQ(program.run(arguments, clicksAt(game.x, game.y, course.clicks), code), resultLineOf(course))
-            << game.name << " seed " << seed << " after " << course.clicks << " clicks";
+        EXPECT_EQ(program.run(arguments, scriptOf(course), code), resultLineOf(course))
+            << game.name << " seed " << seed << " after " << course.clicks.size() << " clicks";
         EXPECT_EQ(code, 0) << game.name << " seed " << seed;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, RuleGames,
-                         ::testing::Values(GameCase{"uhr", playClock, 680, 410},
-                                           GameCase{"dreizehn", playCounting, 50, 60}),
+                         ::testing::Values(GameCase{"uhr", playClock}, GameCase{"dreizehn", playCounting},
+                                           GameCase{"assehoch", playAcesUp}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
