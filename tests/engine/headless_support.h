@@ -24,6 +24,13 @@ class HeadlessProgram {
     }
     ~HeadlessProgram() { std::filesystem::remove_all(folder); }
 
+    // Plays this one description instead of the shipped ones.
+    void useDescription(const std::string& name, const std::string& text) {
+        std::filesystem::remove(folder / "spiele");
+        std::filesystem::create_directory(folder / "spiele");
+        std::ofstream(folder / "spiele" / (name + ".xml"), std::ios::binary) << text;
+    }
+
     // Runs the engine with a script; returns its standard output, exit code in code.
     std::string run(const std::string& arguments, const std::string& script, int& code) {
         std::ofstream(folder / "script") << script;

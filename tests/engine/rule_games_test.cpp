@@ -8,12 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "game_start.h"
 #include "headless_support.h"
-#include "loader_test_support.h"
+#include "moves.h"
+#include "rule_test_support.h"
 #include "text_convert.h"
 #include "text_number.h"
 
 namespace {
+
+using Cards = std::vector<std::string>;
 
 std::string shippedPath(const std::string& file) {
     return std::string(FIXTURE_DIR) + "/../../data/spiele/" + file;
@@ -213,5 +217,55 @@ INSTANTIATE_TEST_SUITE_P(Shipped, RuleGames,
                          ::testing::Values(GameCase{"uhr", playClock}, GameCase{"dreizehn", playCounting},
                                            GameCase{"assehoch", playAcesUp}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Dragging onto the discard of Asse hoch goes through its laying rules alone.
+TEST_F(RuleTest, AsseHochDiscardsADraggedCardOnlyWhenItIsBeaten) {
+    struct Case {
+        Cards first, second;
+        int32_t fromSlot;
+        int32_t result;
+        Cards discard;
+    };
+    const Case cases[] = {
+        {{"Herz 5"}, {"Herz 9"}, 0, -1, {"Herz 5"}},
+        {{"Herz 5"}, {"Herz A"}, 0, -1, {"Herz 5"}},
+        {{"Herz 5"}, {"Pik 9"}, 0, 0, {}},
+        {{"Herz 9"}, {"Herz 5"}, 0, 0, {}},
+        {{"Kreuz 2", "Herz 5"}, {"Herz 9"}, 0, 0, {}}, // only one card at a time
+    };
+    for (const Case& c : cases) {
+        restart();
+        XmlElement root = readRootElement(shippedPath("assehoch.xml"));
+        convertUmlauts(root.content, 0);
+        load(root.content, "");
+        putCards("talon", {});
+        putCards("s1", c.first);
+        putCards("s2", c.second);
+        CardPosition from{pileIndex("s1"), c.fromSlot, {}};
+        CardPosition onto{pileIndex("abwurf"), 0, {}};
+        EXPECT_EQ(tryMove(from, onto, -1, 1, -1, 0, 0), c.result) << c.first.back() << " " << c.second.back();
+        EXPECT_EQ(pileCards(pileNamed("abwurf")), c.discard) << c.first.back() << " " << c.second.back();
+    }
+}
+
+// The game start rules run at every start, also when a saved game is resumed:
+// here each start adds one to a counter that is the score.
+TEST(GameStartRules, RunAgainAfterResuming) {
+    HeadlessProgram program("game_start_rules");
+    std::filesystem::create_directories(program.folder / "benutzer" / "anna");
+    program.useDescription("zaehler",
+                           "<spiel name='Zaehler' fenster='37x34'><karten>52</karten>"
+                           "<feld typ='stock' id='talon' x='1' y='1'><punkte bedingung='var'>1</punkte>"
+                           "</feld><beginn><aenderung tag='var' feld='talon'>+1</aenderung></beginn>"
+                           "</spiel>");
+    // Esc opens the game menu; its third row saves, its first gives up.
+    const std::string save = "0 move 200 200\n400 key ESC\n500 move 320 330\n600 down 1\n650 up 1\n";
+    const std::string giveUp = "0 move 200 200\n400 key ESC\n500 move 320 300\n600 down 1\n650 up 1\n";
+    int code = -1;
+    EXPECT_EQ(program.run("zaehler -n anna -z 1", save, code), " 196609\r\n");
+    EXPECT_TRUE(std::filesystem::exists(program.folder / "benutzer" / "anna" / "zaehler.sav"));
+    EXPECT_EQ(program.run("zaehler -n anna -z 1", giveUp, code), " 131074\r\n");
+    EXPECT_EQ(program.run("zaehler -n anna -z 1", giveUp, code), " 131073\r\n"); // a new game
+}
 
 } // namespace
