@@ -133,82 +133,6 @@ int32_t movingCount(const Pile& source, int32_t position, int32_t maxCount) {
     return maxCount > 0 && maxCount < run ? maxCount : run;
 }
 
-int32_t tryMoveInOrder(CardPosition& source, CardPosition& target, int32_t doit, int32_t order,
-                       int32_t withRules, int32_t noSound, int32_t maxCount) {
-    if (target.pile == 0 || target.pile == source.pile) return falseValue;
-    if (!validPile(target.pile) || !validPile(source.pile)) return falseValue;
-    Pile& to = pileAt(target.pile);
-    Pile& from = pileAt(source.pile);
-    if ((engine.stopFlags & flagStopped) && !(to.flags & flagStopped)) return falseValue;
-    if (from.count == 0) return falseValue;
-    if (source.position < 0 || source.position >= from.count) return falseValue;
-    if (checkLocks(target.pile, layingKind, source.pile) == 0) return falseValue;
-
-    if (order == 1) {
-        if (withRules != 0) {
-            int32_t fired = runRules(8, target, source, doit);
-            if (fired != 0) return fired;
-        }
-        if (from.moveRule == "nein" && source.position < from.count - 1) return falseValue;
-        if (from.moveRule == "umdrehen")
-            return tryMoveInOrder(source, target, doit, -1, withRules, noSound, 0);
-    }
-
-    if (pushLockRefuses(from, source, to)) return falseValue;
-    if (startCardRefuses(to)) return falseValue;
-    if (!chooseInsertionSlot(to, source.card, target)) return falseValue;
-    if (referenceRefuses(to)) return falseValue;
-
-    bool referenced = (to.flags & flagRefFree) != 0;
-    int32_t anchor = target.position > 0 || referenced ? 1 : 0;
-    int32_t moving = movingCount(from, source.position, maxCount);
-    int32_t tested = target.position == 0 && isFreeOrOpen(from.moveRule) && isFreeOrOpen(to.moveRule)
-                         ? 1 - anchor
-                         : moving;
-    if (anchor + tested < 1) return falseValue;
-    // The capacity counts the cards that really arrive, also where only the
-    // lowest of a free run is judged; no pile ever holds more than its slots.
-    if (to.count + moving > to.capacity || to.count + moving > maxPileCards) return falseValue;
-
-    Pile test;
-    test.count = static_cast<uint8_t>(anchor + tested);
-    if (anchor == 1) {
-        test.startSuit = -1;
-        test.startValue = 0;
-        if (target.position > 0) {
-            test.cards[0] = to.cards[to.count - 1];
-        } else if (const Pile* reference = referencePile(to); reference != nullptr && reference->count > 0) {
-            test.cards[0] = reference->cards[reference->count - 1];
-        } // an empty reference pile leaves a blank anchor that asks for nothing
-    } else {
-        test.startSuit = to.startSuit;
-        test.startValue = to.startValue;
-    }
-    for (int32_t i = 0; i < tested; ++i) {
-        int32_t slot = order == 1 ? source.position + i : source.position + moving - 1 - i;
-        test.cards[static_cast<size_t>(anchor + i)] = from.cards[static_cast<size_t>(slot)];
-    }
-    bool openWithoutAnchor = to.moveRule == "offen" && anchor == 0;
-    test.suitRule = openWithoutAnchor ? "frei" : to.suitRule;
-    test.valueRule = openWithoutAnchor ? "frei" : to.valueRule;
-    test.endValue = to.endValue;
-    test.moveRule = to.moveRule;
-    test.insertRule = to.insertRule;
-    test.capacity = to.capacity;
-    test.flags = to.flags;
-
-    if (isValidSequence(test) != 0) {
-        if (doit != 0) {
-            takeUndoSnapshot();
-            performMove(source, target, order, -1, noSound, moving);
-        }
-        return trueValue;
-    }
-    if (order == 1 && !isFreeOrOpen(from.moveRule))
-        return tryMoveInOrder(source, target, doit, -1, withRules, noSound, 0);
-    return falseValue;
-}
-
 // Lays count cards of source, from slot `from` up, into target at `slot`.
 void moveCards(Pile& source, int32_t from, Pile& target, int32_t slot, int32_t order, int32_t count) {
     for (int32_t i = target.count - 1; i >= slot; --i) target.cards[i + count] = target.cards[i];
@@ -250,7 +174,77 @@ void refill(int32_t sourcePile) {
 
 int32_t tryMove(CardPosition& source, CardPosition& target, int32_t doit, int32_t order, int32_t withRules,
                 int32_t noSound, int32_t maxCount) {
-    return tryMoveInOrder(source, target, doit, order, withRules, noSound, maxCount);
+    if (target.pile == 0 || target.pile == source.pile) return falseValue;
+    if (!validPile(target.pile) || !validPile(source.pile)) return falseValue;
+    Pile& to = pileAt(target.pile);
+    Pile& from = pileAt(source.pile);
+    if ((engine.stopFlags & flagStopped) && !(to.flags & flagStopped)) return falseValue;
+    if (from.count == 0) return falseValue;
+    if (source.position < 0 || source.position >= from.count) return falseValue;
+    if (checkLocks(target.pile, layingKind, source.pile) == 0) return falseValue;
+
+    if (order == 1) {
+        if (withRules != 0) {
+            int32_t fired = runRules(8, target, source, doit);
+            if (fired != 0) return fired;
+        }
+        if (from.moveRule == "nein" && source.position < from.count - 1) return falseValue;
+        if (from.moveRule == "umdrehen") return tryMove(source, target, doit, -1, withRules, noSound, 0);
+    }
+
+    if (pushLockRefuses(from, source, to)) return falseValue;
+    if (startCardRefuses(to)) return falseValue;
+    if (!chooseInsertionSlot(to, source.card, target)) return falseValue;
+    if (referenceRefuses(to)) return falseValue;
+
+    bool referenced = (to.flags & flagRefFree) != 0;
+    int32_t anchor = target.position > 0 || referenced ? 1 : 0;
+    int32_t moving = movingCount(from, source.position, maxCount);
+    int32_t tested = target.position == 0 && isFreeOrOpen(from.moveRule) && isFreeOrOpen(to.moveRule)
+                         ? 1 - anchor
+                         : moving;
+    if (anchor + tested < 1 || anchor + tested > maxPileCards) return falseValue;
+    // The capacity counts the cards that really arrive, also where only the
+    // lowest of a free run is judged; no pile ever holds more than its slots.
+    if (to.count + moving > to.capacity || to.count + moving > maxPileCards) return falseValue;
+
+    Pile test;
+    test.count = static_cast<uint8_t>(anchor + tested);
+    if (anchor == 1) {
+        test.startSuit = -1;
+        test.startValue = 0;
+        if (target.position > 0) {
+            test.cards[0] = to.cards[to.count - 1];
+        } else if (const Pile* reference = referencePile(to); reference != nullptr && reference->count > 0) {
+            test.cards[0] = reference->cards[reference->count - 1];
+        } // an empty reference pile leaves a blank anchor that asks for nothing
+    } else {
+        test.startSuit = to.startSuit;
+        test.startValue = to.startValue;
+    }
+    for (int32_t i = 0; i < tested; ++i) {
+        int32_t slot = order == 1 ? source.position + i : source.position + moving - 1 - i;
+        test.cards[static_cast<size_t>(anchor + i)] = from.cards[static_cast<size_t>(slot)];
+    }
+    bool openWithoutAnchor = to.moveRule == "offen" && anchor == 0;
+    test.suitRule = openWithoutAnchor ? "frei" : to.suitRule;
+    test.valueRule = openWithoutAnchor ? "frei" : to.valueRule;
+    test.endValue = to.endValue;
+    test.moveRule = to.moveRule;
+    test.insertRule = to.insertRule;
+    test.capacity = to.capacity;
+    test.flags = to.flags;
+
+    if (isValidSequence(test) != 0) {
+        if (doit != 0) {
+            takeUndoSnapshot();
+            performMove(source, target, order, -1, noSound, moving);
+        }
+        return trueValue;
+    }
+    if (order == 1 && !isFreeOrOpen(from.moveRule))
+        return tryMove(source, target, doit, -1, withRules, noSound, 0);
+    return falseValue;
 }
 
 void performMove(CardPosition& source, CardPosition& target, int32_t order, int32_t valueStop,
@@ -291,18 +285,18 @@ int32_t checkLocks(int32_t pile, int32_t lockKind, int32_t otherPile) {
             const Pile& other = pileAt(k);
             if (named.find(other.id) == std::string::npos) continue;
             ++namedCount;
-            bool taking = lockKind == layingKind && k == otherPile;
+            bool layingFromIt = lockKind == layingKind && k == otherPile;
             switch (parameter & 7) {
             case 1:
                 if (other.count == 0) return falseValue;
-                if (taking && other.count == 1) ++hits;
+                if (layingFromIt && other.count == 1) ++hits;
                 break;
             case 2:
                 if (other.count != 0) ++hits;
                 break;
             case 3:
                 if (other.count < other.capacity) return falseValue;
-                if (taking && other.count == other.capacity) ++hits;
+                if (layingFromIt && other.count == other.capacity) ++hits;
                 break;
             case 4:
                 if (other.count == other.capacity) ++hits;

@@ -372,6 +372,23 @@ TEST_F(MovesTest, NoPileGetsA210thCard) {
     EXPECT_EQ(cards(1), (Cards{"H9"}));
 }
 
+// A full pile of 209 cards judged on a reference pile's top card would need
+// 210 slots in the test pile.
+TEST_F(MovesTest, AFullPileOntoAReferencedPileIsRefused) {
+    add();
+    add();
+    add({c(K, 2)});
+    for (int i = 0; i < 209; ++i) pile(1).cards[i] = c(P, 2 + i % 13);
+    pile(1).count = 209;
+    pile(2).flags |= flagRefOccupied;
+    pile(2).startSuit = 3;
+    pile(2).valueRule = "frei";
+    CardPosition source = at(1, 0);
+    CardPosition target = onTop(2);
+    EXPECT_EQ(tryMove(source, target, -1, 1, -1, 0, 0), 0);
+    EXPECT_EQ(pile(1).count, 209);
+}
+
 TEST_F(MovesTest, PerformMoveTurnsUpTheNewTopCardAndEndsUndo) {
     add({down(c(H, 2)), c(H, 9)});
     add();
@@ -397,6 +414,25 @@ TEST_F(MovesTest, PerformMoveLaysSeveralCardsInEitherOrder) {
     performMove(source, target, 1, 0, 0, 0);
     EXPECT_EQ(cards(3), (Cards{"H2", "H3", "X9"}));
     EXPECT_EQ(pile(1).count, 0);
+}
+
+TEST_F(MovesTest, AJokerLaidKeepsTheCardItStandsFor) {
+    Card joker{0, 0, 0, jokerFlag};
+    add({joker, joker});
+    add({c(H, D)});
+    add();
+    pile(2).valueRule = "auf";
+    pile(2).suitRule = "gleich";
+    pile(3).startSuit = P;
+    pile(3).startValue = A;
+    CardPosition source = at(1, 1);
+    CardPosition target = top(2);
+    ASSERT_EQ(tryMove(source, target, -1, 1, -1, 0, 0), -1);
+    EXPECT_EQ(pile(2).cards[1], (Card{H, KK, 0, jokerFlag}));
+    source = at(1, 0);
+    target = onTop(3);
+    ASSERT_EQ(tryMove(source, target, -1, 1, -1, 0, 0), -1);
+    EXPECT_EQ(pile(3).cards[0], (Card{P, A, 0, jokerFlag}));
 }
 
 TEST_F(MovesTest, AnEmptiedPileIsRefilled) {

@@ -165,6 +165,32 @@ TEST_F(TableTest, ALockedOrStoppedPileIgnoresTheClick) {
     addClickRule(1, "p3", "leer");
     click(top(1));
     EXPECT_EQ(cards(2), (Cards{"H5"}));
+
+    // While a pile is stopp, only stopped piles answer a click.
+    clearTable();
+    add({c(H, 5)});
+    add();
+    add({c(P, 2)});
+    addClickRule(1, "p2", "");
+    pile(3).flags |= flagStop;
+    engine.stopFlags = flagStop;
+    click(top(1));
+    EXPECT_EQ(pile(1).count, 1);
+    pile(1).flags |= flagStop;
+    click(top(1));
+    EXPECT_EQ(cards(2), (Cards{"H5"}));
+}
+
+TEST_F(TableTest, ATakingLockRefusesTheClick) {
+    add({c(H, 5)});
+    add();
+    add();
+    addClickRule(1, "p2", "");
+    addLock(1, "p3", 16 | 1); // nothing is taken while pile 3 is empty
+    engine.undoAvailable = 1;
+    click(top(1));
+    EXPECT_EQ(pile(1).count, 1);
+    EXPECT_EQ(engine.undoAvailable, 1);
 }
 
 TEST_F(TableTest, AClickOnAnEmptyPileRedealsItTurnedOverAndFaceUp) {
@@ -448,6 +474,87 @@ TEST_F(TableTest, AFaceDownTopCardThatItsLocksReleaseIsTurnedUp) {
     pile(3).count = 0;
     refreshTable();
     EXPECT_EQ(cards(1), (Cards{"H2", "H3v"}));
+}
+
+} // namespace
+
+namespace {
+
+// Every card of the table, as suit and value; jokers count as one kind, since
+// they take the card they stand for.
+std::vector<int> cardKinds() {
+    std::vector<int> kinds;
+    for (int32_t i = 1; i <= engine.pileCount; ++i) {
+        const Pile& p = engine.piles[static_cast<size_t>(i)];
+        for (int n = 0; n < p.count; ++n)
+            kinds.push_back(p.cards[n].cardFlags & jokerFlag ? -1 : p.cards[n].suit * 16 + p.cards[n].value);
+    }
+    std::sort(kinds.begin(), kinds.end());
+    return kinds;
+}
+
+// Seeded random play on piles with random rules, locks, click rules, refill and
+// redeal: whatever the rules, no card is lost or doubled and no pile overflows.
+TEST_F(TableTest, RandomPlayKeepsEveryCard) {
+    const char* suitRules[] = {"", "gleich", "wechsel", "frei", "frei"};
+    const char* valueRules[] = {"", "auf", "ab", "aufab", "gleich", "x2", "ab2", "frei", "frei", "frei"};
+    const char* moveRules[] = {"",         "nein",   "einzeln", "frei",  "offen",
+                               "umdrehen", "gesamt", "farbe",   "wertab"};
+    const char* insertRules[] = {"", "", "hinten", "aussen", "2", "0"};
+    const char* conditions[] = {"", "leer", "belegt", "erlaubt", "folge"};
+    auto pick = [](int n) { return static_cast<int>(plat::randomDraw() * n); };
+    int moved = 0;
+    for (int table = 0; table < 20; ++table) {
+        clearTable();
+        plat::seedRandom(table);
+        for (int i = 0; i < 8; ++i) add();
+        for (int n = 0; n < 104; ++n) {
+            Card card = c(n % 4 + 1, n / 4 % 13 + 2);
+            if (n % 26 == 25) card = Card{0, 0, 0, jokerFlag};
+            if (pick(4) == 0) card.state = faceDown;
+            Pile& p = pile(pick(8) + 1);
+            p.cards[p.count++] = card;
+        }
+        for (int32_t i = 1; i <= 8; ++i) {
+            Pile& p = pile(i);
+            p.suitRule = suitRules[pick(5)];
+            p.valueRule = valueRules[pick(10)];
+            p.moveRule = moveRules[pick(9)];
+            p.insertRule = insertRules[pick(6)];
+            p.capacity = pick(4) == 0 ? 1 + pick(30) : 209;
+            p.startSuit = pick(4) == 0 ? 0 : -1;
+            p.redeals = pick(3) - 1;
+            std::string other = "p" + std::to_string(pick(8) + 1);
+            if (pick(2) == 0) addClickRule(i, other, conditions[pick(5)]);
+            if (pick(3) == 0) addSource(i, other);
+            if (pick(4) == 0) p.refillFrom = " " + other + " ";
+            if (pick(6) == 0) addLock(i, other, 24 | (pick(4) + 1));
+        }
+        const std::vector<int> before = cardKinds();
+        for (int step = 0; step < 300; ++step) {
+            int32_t from = pick(8) + 1;
+            int32_t to = pick(8) + 1;
+            int32_t slot =
+                pile(from).count == 0 ? 0 : pile(from).count - 1 - pick(std::min<int>(pile(from).count, 4));
+            CardPosition source{from, slot, pile(from).cards[slot]};
+            switch (pick(4)) {
+            case 0:
+                click(source);
+                break;
+            case 1:
+                redeal(source);
+                break;
+            default: {
+                CardPosition target{to, pick(pile(to).count + 1), Card{}};
+                if (tryMove(source, target, -1, 1, -1, 0, pick(3)) != 0) ++moved;
+                break;
+            }
+            }
+            ASSERT_EQ(cardKinds(), before) << "table " << table << " step " << step;
+            for (int32_t i = 1; i <= 8; ++i) ASSERT_LE(pile(i).count, 209);
+        }
+    }
+    EXPECT_GT(moved, 100); // the tables are loose enough for play to happen
 }
 
 } // namespace

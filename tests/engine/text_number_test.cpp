@@ -24,6 +24,15 @@ TEST(TextNumberTest, ReadsTextAsInteger) {
     for (const auto& c : cases) EXPECT_EQ(num(c.text), c.value) << '"' << c.text << '"';
 }
 
+TEST(TextNumberTest, ReadsTextAsRealNumber) {
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {{"0.5", 0.5},    {"  -1.25", -1.25}, {"+2", 2}, {"2e3", 2000}, {"1e", 1},    {".5", 0.5},
+                 {"3 Punkte", 3}, {"x", 0},           {"", 0},   {"-", 0},      {"&h10", 16}, {"0x10", 0}};
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(realNumber(c.text), c.value) << c.text;
+}
+
 TEST(TextNumberTest, RoundsHalvesToEven) {
     const struct {
         double value;

@@ -1,0 +1,176 @@
+// The shipped patiences under the move and table operations: the deals the
+// loader makes are played by their own rules (clicks, redeals, cells,
+// foundations, the stock lock) as a player's hands would play them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "loader_test_support.h"
+#include "memory_backend.h"
+#include "moves.h"
+#include "screen.h"
+#include "screen_button.h"
+#include "table.h"
+#include "text_convert.h"
+#include "text_number.h"
+
+namespace {
+
+class ShippedPlayTest : public ::testing::Test {
+  protected:
+    void TearDown() override { plat::closeScreen(); }
+
+    void load(const std::string& file, int32_t ruleSet, double seed = 4711) {
+        plat::memory::reset();
+        resetLoaderEngine(seed);
+        libraryPalette = enginePalette;
+        engine.soundMode = 0;
+        engine.ruleSetNumber = ruleSet;
+        XmlElement root = readRootElement(std::string(FIXTURE_DIR) + "/../../data/spiele/" + file);
+        ASSERT_EQ(root.tagName, "spiel");
+        std::string window = getXmlAttribute(root, "fenster");
+        engine.tableColumns = num(window);
+        engine.tableRows = num(window.substr(window.find('x') + 1));
+        std::string content = root.content;
+        convertUmlauts(content, 0);
+        loadDescription(content, "");
+        int32_t u = engine.unit;
+        ASSERT_TRUE(plat::openScreen((engine.tableColumns + 4) * u, (engine.tableRows + 8) * u,
+                                     (engine.tableRows + 8) * u / 8));
+        refreshTable();
+    }
+    int32_t pileNamed(const std::string& id) {
+        for (int32_t i = 1; i <= engine.pileCount; ++i)
+            if (engine.piles[i].id == " " + id + " ") return i;
+        ADD_FAILURE() << "no pile " << id;
+        return 0;
+    }
+    Pile& pile(const std::string& id) { return engine.piles[pileNamed(id)]; }
+    CardPosition top(const std::string& id) {
+        Pile& p = pile(id);
+        return {pileNamed(id), p.count - 1, p.count > 0 ? p.cards[p.count - 1] : Card{}};
+    }
+    void click(const std::string& id) {
+        CardPosition position = top(id);
+        if (position.position < 0) position.position = 0;
+        CardPosition none;
+        clickMove(position, none, -1);
+    }
+    // The move a drop on the pile's top makes.
+    int32_t drop(CardPosition source, const std::string& id) {
+        CardPosition target{pileNamed(id), pile(id).count, Card{}};
+        return tryMove(source, target, -1, 1, -1, 0, 0);
+    }
+};
+
+TEST_F(ShippedPlayTest, KlondikeDealsFromTheStockAndTakesTheWasteBack) {
+    ASSERT_NO_FATAL_FAILURE(load("klondike.xml", 1));
+    const Pile dealt = pile("talon");
+    ASSERT_EQ(dealt.count, 24);
+    click("talon");
+    EXPECT_EQ(pile("talon").count, 23);
+    ASSERT_EQ(pile("abwurf").count, 1);
+    EXPECT_EQ(pile("abwurf").cards[0],
+              (Card{dealt.cards[23].suit, dealt.cards[23].value, 0, dealt.cards[23].cardFlags}));
+    for (int i = 0; i < 23; ++i) click("talon");
+    EXPECT_EQ(pile("talon").count, 0);
+    EXPECT_EQ(pile("abwurf").count, 24);
+    click("talon"); // the empty stock takes the waste back, in its first order
+    EXPECT_EQ(pile("abwurf").count, 0);
+    ASSERT_EQ(pile("talon").count, 24);
+    for (int i = 0; i < 24; ++i) EXPECT_EQ(pile("talon").cards[i].value, dealt.cards[i].value) << i;
+    EXPECT_EQ(pile("talon").redeals, -1);
+}
+
+TEST_F(ShippedPlayTest, KlondikeWithThreeCardsDealsThree) {
+    ASSERT_NO_FATAL_FAILURE(load("klondike.xml", 2));
+    click("talon");
+    EXPECT_EQ(pile("talon").count, 21);
+    EXPECT_EQ(pile("abwurf").count, 3);
+    EXPECT_EQ(pile("abwurf").visible, 3);
+}
+
+TEST_F(ShippedPlayTest, KlondikeTurnsUpTheCardLeftOnTop) {
+    // Find a deal whose second row can give its top card to another row or a
+    // foundation: the card below it then lies face up.
+    for (double seed = 1; seed < 200; ++seed) {
+        ASSERT_NO_FATAL_FAILURE(load("klondike.xml", 1, seed));
+        CardPosition card = top("r2");
+        for (const char* to : {"g1", "r1", "r3", "r4", "r5", "r6", "r7"}) {
+            if (drop(card, to) != -1) continue;
+            EXPECT_EQ(pile("r2").count, 1);
+            EXPECT_NE(pile("r2").cards[0].state, faceDown);
+            EXPECT_EQ(engine.undoAvailable, 0);
+            return;
+        }
+    }
+    FAIL() << "no deal with a move from the second row";
+}
+
+TEST_F(ShippedPlayTest, FreeCellCellsTakeOneCardAndGiveItBack) {
+    ASSERT_NO_FATAL_FAILURE(load("freecell.xml", 1));
+    CardPosition card = top("r1");
+    ASSERT_EQ(drop(card, "z1"), -1);
+    EXPECT_EQ(pile("z1").count, 1);
+    EXPECT_EQ(drop(top("r2"), "z1"), 0); // a cell holds one card
+    CardPosition inCell = top("z1");
+    EXPECT_EQ(canPickUp(inCell), -1);
+    EXPECT_EQ(drop(inCell, "z2"), -1);
+    EXPECT_EQ(pile("z1").count, 0);
+    EXPECT_EQ(pile("z2").count, 1);
+    // In the classic rules only a row's top card moves.
+    CardPosition below{pileNamed("r3"), pile("r3").count - 2, pile("r3").cards[pile("r3").count - 2]};
+    EXPECT_EQ(canPickUp(below), 0);
+}
+
+TEST_F(ShippedPlayTest, FreeCellAcesGoToTheFoundationsAndScore) {
+    for (double seed = 1; seed < 200; ++seed) {
+        ASSERT_NO_FATAL_FAILURE(load("freecell.xml", 1, seed));
+        for (int row = 1; row <= 8; ++row) {
+            CardPosition card = top("r" + std::to_string(row));
+            if (card.card.value != 14) continue;
+            int32_t g1 = pileNamed("g1");
+            EXPECT_EQ(fitsAutoRule(card, g1), -1);
+            ASSERT_EQ(drop(card, "g1"), -1);
+            EXPECT_EQ(engine.points, 1);
+            EXPECT_EQ(engine.undoAvailable, 1);
+            return;
+        }
+    }
+    FAIL() << "no deal with an ace on top of a row";
+}
+
+TEST_F(ShippedPlayTest, SpiderDealsARowOfTenUnlessARowIsEmpty) {
+    ASSERT_NO_FATAL_FAILURE(load("spinne.xml", 1));
+    ASSERT_EQ(pile("talon").count, 50);
+    click("talon");
+    EXPECT_EQ(pile("talon").count, 40);
+    for (int row = 1; row <= 10; ++row) {
+        const Pile& p = pile("r" + std::to_string(row));
+        EXPECT_EQ(p.count, row <= 4 ? 7 : 6) << row;
+        EXPECT_NE(p.cards[p.count - 1].state, faceDown) << row;
+    }
+    pile("r5").count = 0; // a row cleared by play
+    click("talon");
+    EXPECT_EQ(pile("talon").count, 40);
+}
+
+TEST_F(ShippedPlayTest, GolfScoresTheCardsLeftInTheRows) {
+    ASSERT_NO_FATAL_FAILURE(load("golf.xml", 0));
+    EXPECT_EQ(engine.points, 0);
+    click("talon");
+    EXPECT_EQ(pile("abwurf").count, 2);
+    EXPECT_EQ(canPickUp(top("abwurf")), 0); // the waste is gesperrt
+    for (double seed = 1; seed < 200; ++seed) {
+        ASSERT_NO_FATAL_FAILURE(load("golf.xml", 0, seed));
+        for (int row = 1; row <= 7; ++row) {
+            if (drop(top("r" + std::to_string(row)), "abwurf") != -1) continue;
+            EXPECT_EQ(engine.points, 1);
+            return;
+        }
+    }
+    FAIL() << "no deal with a card for the waste";
+}
+
+} // namespace
