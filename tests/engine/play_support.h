@@ -112,8 +112,9 @@ inline Point pixelOfSlot(int32_t pileIndex, int32_t slot) {
     int32_t u = engine.unit;
     Point corner = slotTopLeft(pileIndex, slot);
     bool top = slot >= pile.count - 1;
-    int32_t inX = (pile.direction & 12) && !top ? u / 2 : 2 * u;
-    int32_t inY = (pile.direction & 3) && !top ? u / 2 : 3 * u;
+    // A covered card shows its strip on the side the fan comes from.
+    int32_t inX = top || !(pile.direction & 12) ? 2 * u : (pile.direction & 4) ? 4 * u - u / 2 : u / 2;
+    int32_t inY = top || !(pile.direction & 3) ? 3 * u : (pile.direction & 1) ? 6 * u - u / 2 : u / 2;
     return {corner.x + inX, corner.y + inY};
 }
 

@@ -12,9 +12,9 @@ namespace {
 
 using Cards = std::vector<std::string>;
 
-// Three rows built downwards in alternating colours, a foundation, a stock that
-// takes back the waste when pressed empty, the waste, and a dealer whose click
-// lays its top card on the waste.
+// Three rows built downwards, one built upwards that moves single cards in alternating colours, a foundation,
+// a stock that takes back the waste when pressed empty, the waste, and a dealer whose click lays its top card
+// on the waste.
 const char* const table = R"(<spiel name="Probe" fenster="32x20">
   <karten>52</karten>
   <vorlage typ="stapel" id="reihe">
@@ -32,6 +32,7 @@ const char* const table = R"(<spiel name="Probe" fenster="32x20">
   <feld typ="stock" id="talon" x="21" y="1"><quelle>abwurf</quelle><wiederholung>frei</wiederholung></feld>
   <feld typ="abwurf" id="abwurf" x="26" y="1"><folgeschieb>nein</folgeschieb></feld>
   <feld typ="stock" id="geber" x="1" y="14"><ziel>abwurf</ziel></feld>
+  <feld typ="reihe" id="hoch" x="11" y="14"><richtung>oben</richtung><folgeschieb>einzeln</folgeschieb></feld>
 </spiel>)";
 
 class PlayerInputTest : public ::testing::Test {
@@ -122,6 +123,32 @@ TEST_F(PlayerInputTest, TheDragImageFollowsThePointer) {
     EXPECT_EQ(plat::imagePixel(seen, onto.x + 5, onto.y + 15), colourOfCard("Herz 10"));
     Point sourceTop = slotTopLeft(pile("r1"), 3);
     EXPECT_EQ(plat::imagePixel(seen, sourceTop.x + 5, sourceTop.y + 50), colourOfCard("Herz 10") ^ 0x333333u);
+}
+
+// From a pile that moves single cards only the grabbed card is dragged, and it
+// stays exactly where it was picked up, also in a fan that grows upwards.
+TEST_F(PlayerInputTest, ASingleCardIsDraggedFromWhereItLies) {
+    setCards("hoch", {cardOf("Pik K"), cardOf("Herz D"), cardOf("Pik B")});
+    setCards("r3", {cardOf("Pik K")});
+    show();
+    Point grab = pixelOfSlot(pile("hoch"), 1);
+    Point over = dropPoint(grab, pile("hoch"), 1, pile("r3"));
+    std::string shot = ::testing::TempDir() + "single_" + std::to_string(::getpid()) + ".bmp";
+    script("10 move " + std::to_string(grab.x) + " " + std::to_string(grab.y) +
+           "\n20 down 1\n30 screenshot " + shot + "\n40 move " + std::to_string(over.x) + " " +
+           std::to_string(over.y) + "\n50 up 1\n");
+    playUntil(80);
+    EXPECT_EQ(cardsOf("hoch"), (Cards{"Pik K", "Pik B"}));
+    EXPECT_EQ(cardsOf("r3"), (Cards{"Pik K", "Herz D"}));
+
+    plat::Image seen = plat::createImage(plat::screenWidth(), plat::screenHeight(), 0);
+    ASSERT_TRUE(plat::loadBmp(shot, seen));
+    std::remove(shot.c_str());
+    Point card = slotTopLeft(pile("hoch"), 1);
+    EXPECT_EQ(plat::imagePixel(seen, card.x + 5, card.y + 5), colourOfCard("Herz D"));
+    EXPECT_EQ(plat::imagePixel(seen, card.x + 5, card.y + 6 * 10 - 3), colourOfCard("Herz D"));
+    // Above it the marked source shows, not a second card of the drag image.
+    EXPECT_EQ(plat::imagePixel(seen, card.x + 5, card.y - 5), colourOfCard("Pik B") ^ 0x333333u);
 }
 
 TEST_F(PlayerInputTest, AClickMoveNeedsTheReleaseOverTheSameCard) {
