@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace ruletest;
+
 using Cards = std::vector<std::string>;
 
 std::string shippedPath(const std::string& file) {

@@ -14,6 +14,10 @@
 #include "rules.h"
 #include "screen.h"
 
+// A namespace of their own keeps these helpers apart from those of the other
+// engine tests, which share one program.
+namespace ruletest {
+
 // Five plain piles a, b, c, d and z without a limit; z serves as a counter
 // through its var.
 inline const std::string fivePiles = "<feld typ='stapel' id='a' x='1' y='1'><max>frei</max></feld>"
@@ -84,12 +88,10 @@ inline CardPosition topOf(const std::string& id) {
     return {p, engine.piles[p].count - 1, Card{}};
 }
 
-inline CardPosition noPosition() {
-    return {};
-}
-
 // A record that counts on z when its tests hold.
 inline std::string counting(const std::string& element, const std::string& type, const std::string& tests) {
     return "<" + element + " typ='" + type + "'>" + tests + "<aenderung tag='var' feld='z'>+1</aenderung></" +
            element + ">";
 }
+
+} // namespace ruletest

@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace ruletest;
+
 using RulesTest = RuleTest;
 
 TEST_F(RulesTest, RefusedCallsVisitNoRecord) {

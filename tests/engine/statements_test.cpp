@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace ruletest;
+
 namespace fs = std::filesystem;
 
 // a and b take anything; c takes runs down in alternating colours.
