@@ -164,7 +164,7 @@ Course playAcesUp(std::vector<Card> stock) {
         deal();
     }
     course.won = course.points == 48;
-    if (!course.won) course.clicks.push_back(stockPoint); // Enter then answers "Aufgeben"
+    if (!course.won) course.clicks.push_back(stockPoint); // Enter then answers "Ja"
     return course;
 }
 
