@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // A key now and then answers a wait for a key; the last one lies so far
     // ahead that the memory backend never runs out of input.
     plat::memory::loadScript("1000 key x\n1000000 key x\n1000000000000 key x\n");
-    plat::openScreen(640, 480, 60);
+    plat::openScreen(160, 120, 15); // small: every fired record redraws the table
     return 0;
 }
 
@@ -69,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     plat::seedRandom(1);
     engine.ruleSetNumber = 1; // never ask for a rule set: there is no one to answer
     engine.currentLevel = 3;
+    engine.animationOn = 0; // animations only draw; the rules run the same without them
     loadDescription(std::string(reinterpret_cast<const char*>(data), size), "");
     if (!withinLimits()) __builtin_trap();
     runGameStartRules();
