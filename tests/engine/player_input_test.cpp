@@ -172,6 +172,19 @@ TEST_F(PlayerInputTest, PressingAnEmptyStockTakesBackTheWaste) {
     EXPECT_EQ(cardsOf("abwurf"), (Cards{}));
 }
 
+TEST_F(PlayerInputTest, TheNewTopCardOfARedealtStockCanBeDraggedAtOnce) {
+    setCards("abwurf", {cardOf("Kreuz 3"), cardOf("Kreuz 4"), cardOf("Kreuz 5")});
+    setCards("r3", {cardOf("Herz 4")});
+    show();
+    Point at = pixelOfTop(pile("talon"));
+    double ms = 10;
+    script(dragScript(ms, at, dropPoint(at, pile("talon"), 0, pile("r3"))));
+    playUntil(ms + 10);
+    EXPECT_EQ(cardsOf("talon"), (Cards{"Kreuz 5", "Kreuz 4"}));
+    EXPECT_EQ(cardsOf("r3"), (Cards{"Herz 4", "Kreuz 3"}));
+    EXPECT_EQ(cardsOf("abwurf"), (Cards{}));
+}
+
 TEST_F(PlayerInputTest, TheRightButtonSendsACardToTheFirstPileThatTakesIt) {
     engine.animationOn = -1;
     setCards("r3", {cardOf("Kreuz 2"), cardOf("Herz A")});

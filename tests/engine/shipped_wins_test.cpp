@@ -102,6 +102,8 @@ class ShippedWinTest : public ::testing::Test {
         engine.randomSeed = seed;
         engine.soundMode = 0;
         applyStartSettings();
+        // Game start ends the program when the description is missing.
+        ASSERT_TRUE(fs::exists(fs::path("spiele") / (name + ".xml"))) << "no " << name << " in the stage";
         startGame(name);
         engine.animationOn = 0;
         refreshTable();
@@ -666,14 +668,14 @@ std::vector<Move> solveSpider(size_t nodeLimit) {
 }
 
 TEST_F(ShippedWinTest, Golf) {
-    start("golf", 1, 3);
+    ASSERT_NO_FATAL_FAILURE(start("golf", 1, 3));
     std::vector<Move> moves = solveGolf();
     replayToWin(moves);
     expectHeadlessWin();
 }
 
 TEST_F(ShippedWinTest, Klondike) {
-    start("klondike", 1, 12);
+    ASSERT_NO_FATAL_FAILURE(start("klondike", 1, 12));
     std::vector<Move> moves = solveKlondike(300000);
     replayToWin(moves);
     expectHeadlessWin();
@@ -683,14 +685,14 @@ TEST_F(ShippedWinTest, Klondike) {
 // description's rule records; the solver lays only whole runs, so the win
 // holds with and without it.
 TEST_F(ShippedWinTest, Spinne) {
-    start("spinne", 1, 17);
+    ASSERT_NO_FATAL_FAILURE(start("spinne", 1, 17));
     std::vector<Move> moves = solveSpider(300000);
     replayToWin(moves);
     expectHeadlessWin();
 }
 
 TEST_F(ShippedWinTest, FreeCell) {
-    start("freecell", 1, 6);
+    ASSERT_NO_FATAL_FAILURE(start("freecell", 1, 6));
     std::vector<Move> moves = solveFreeCell(200000);
     replayToWin(moves);
     expectHeadlessWin();
