@@ -18,11 +18,6 @@
 
 namespace {
 
-struct Walk {
-    const CardPosition& target;
-    const CardPosition& source;
-};
-
 // The card a "karte" condition looks at: p < 0 from the top (-1 the top card),
 // 0 the top card as well, p > 0 from the bottom (1 the bottom card). False
 // when the pile is empty or has no card there.
@@ -79,7 +74,7 @@ bool sequenceConditionHolds(const Pile& pile, const std::string& keyword, const 
 }
 
 bool layableConditionHolds(const std::string& selector, const std::string& value,
-                           const std::string& parameter, const Walk& walk) {
+                           const std::string& parameter, const RuleWalk& walk) {
     std::string targets = expandReferences(" " + value + " ", walk.source.pile, walk.target.pile);
     int32_t f = num(parameter);
     for (int32_t k = 1; k <= engine.pileCount; ++k) {
@@ -103,7 +98,7 @@ bool layableConditionHolds(const std::string& selector, const std::string& value
 }
 
 bool attributeConditionHolds(int32_t pile, const std::string& keyword, const std::string& value,
-                             const std::string& parameter, const Walk& walk) {
+                             const std::string& parameter, const RuleWalk& walk) {
     std::string expected = substituteRandomCard(value);
     bool fixedEquality = keyword == "sicht" || keyword == "status" || keyword == "anzeige" ||
                          keyword == "sperre" || keyword == "schiebsperre";
@@ -118,7 +113,7 @@ bool attributeConditionHolds(int32_t pile, const std::string& keyword, const std
     return compareByRelation(num(actual), num(expected), code) != 0;
 }
 
-bool conditionHolds(int32_t link, const Walk& walk) {
+bool conditionHolds(int32_t link, const RuleWalk& walk) {
     std::string keyword = getItemKeyword(link);
     std::string value = getItemValue(link);
     std::string parameter = getItemParameter(link);
@@ -172,7 +167,7 @@ bool pairHolds(const std::string& keyword, const Card& a, const Card& b, int32_t
     return compareByRelation(0, n, code);
 }
 
-bool comparisonHolds(int32_t link, const Walk& walk) {
+bool comparisonHolds(int32_t link, const RuleWalk& walk) {
     std::string keyword = getItemKeyword(link);
     int32_t parameter = num(getItemParameter(link));
     int32_t n = parameter & 0x1F;
@@ -191,16 +186,17 @@ bool comparisonHolds(int32_t link, const Walk& walk) {
     return false;
 }
 
-bool allHold(RuleList list, bool (*holds)(int32_t, const Walk&), const Walk& walk) {
+bool allHold(RuleList list, bool (*holds)(int32_t, const RuleWalk&), const RuleWalk& walk) {
     for (int32_t link = linkHead(list); link != 0; link = linkNext(link))
         if (!holds(link, walk)) return false;
     return true;
 }
 
-void fireRecord(const RuleRecord& record, int32_t event, CardPosition& target, CardPosition& source) {
+void fireRecord(const RuleRecord& record, RuleWalk& walk) {
     takeUndoSnapshot();
     engine.redrawEnabled = 0;
-    RuleWalk walk{event, target, source};
+    walk.laid = false;
+    walk.sounded = false;
     for (int32_t link = linkHead(record.statements); link != 0; link = linkNext(link))
         runStatement(link, walk);
     engine.redrawEnabled = -1;
@@ -328,7 +324,7 @@ int32_t runRules(int32_t event, CardPosition& target, CardPosition& source, int3
     const std::vector<RuleRecord>& records = phase ? engine.phaseRules : engine.actionRules;
     int32_t count = phase ? engine.phaseRuleCount : engine.actionRuleCount;
     if (count >= static_cast<int32_t>(records.size())) count = static_cast<int32_t>(records.size()) - 1;
-    Walk walk{target, source};
+    RuleWalk walk{event, target, source};
     int32_t result = 0;
     int32_t i = 1;
     for (int32_t visits = 0; i >= 1 && i <= count && visits < maxRecordVisits; ++visits) {
@@ -345,7 +341,7 @@ int32_t runRules(int32_t event, CardPosition& target, CardPosition& source, int3
         }
         if (record.statements == 0) return -2;
         if (doit == 0) return -1;
-        fireRecord(record, event, target, source);
+        fireRecord(record, walk);
         result = -1;
         i = record.nextOnSuccess;
     }

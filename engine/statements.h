@@ -5,8 +5,8 @@
 
 #include "model.h"
 
-// What one fired record's statements share: the walk's event and positions,
-// and the two flags that decide the laying sound at the record's end.
+// One walk of the rule records: its event and positions, and the two flags that
+// a fired record's statements set and that decide the laying sound at its end.
 struct RuleWalk {
     int32_t event = 0;
     CardPosition& target;
