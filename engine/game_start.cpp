@@ -155,6 +155,8 @@ int32_t recordWithId(const std::vector<RuleRecord>& records, int32_t n, const st
     return 0;
 }
 
+} // namespace
+
 void resolveJumpTargets(std::vector<RuleRecord>& records, int32_t n) {
     for (int32_t i = 1; i <= n; ++i) {
         RuleRecord& r = records[i];
@@ -183,8 +185,6 @@ void resolveJumpTargets(std::vector<RuleRecord>& records, int32_t n) {
             r.nextOnFailure = k;
     }
 }
-
-} // namespace
 
 void setUpScreen() {
     // The names come from the settings file and become paths: one that is no

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "headless_support.h"
 #include "image.h"
 
 namespace {
@@ -24,39 +25,15 @@ std::string giveUpScript(const std::string& shot = "") {
 
 class EngineProgramTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("tolvern_run_" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder / "benutzer");
-        fs::copy_file(fs::path(BINARY_DIR) / "headless" / "tolvern_headless", folder / "tolvern_headless");
-        for (const char* shared : {"spiele", "karten", "snd"})
-            fs::create_directory_symlink(fs::path(STAGE_DIR) / shared, folder / shared);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    // Starts the engine with a script of its own name; read it with finish.
-    FILE* launch(const std::string& arguments, const std::string& script,
-                 const std::string& name = "script") {
-        std::ofstream(folder / name) << script;
-        std::string command = "cd /tmp && PLATFORM_SCRIPT='" + (folder / name).string() + "' '" +
-                              (folder / "tolvern_headless").string() + "' " + arguments + " 2>/dev/null";
-        return popen(command.c_str(), "r");
-    }
-    // Runs the engine with a script; returns its standard output, exit code in code.
     std::string run(const std::string& arguments, const std::string& script, int& code) {
-        return finish(launch(arguments, script), code);
+        return program.run(arguments, script, code);
     }
-    std::string finish(FILE* pipe, int& code) {
-        std::string out;
-        if (pipe == nullptr) return out;
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        int status = pclose(pipe);
-        code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return out;
+    FILE* launch(const std::string& arguments, const std::string& script, const std::string& name) {
+        return program.launch(arguments, script, name);
     }
-    fs::path folder;
+    std::string finish(FILE* pipe, int& code) { return program.finish(pipe, code); }
+    HeadlessProgram program{"tolvern_run"};
+    std::filesystem::path& folder = program.folder;
 };
 
 TEST_F(EngineProgramTest, MissingDescriptionEndsWithItsOutcome) {
