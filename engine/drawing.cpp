@@ -201,19 +201,6 @@ void drawStatusBar() {
     plat::drawText((w + 2) * u - 20, textY, "MENU", plat::drawColour());
 }
 
-// Copies one image into another at (x, y), all pixels, clipped to the target.
-void copyInto(plat::Image& target, const plat::Image& source, int32_t x, int32_t y) {
-    for (int32_t sy = 0; sy < source.height; ++sy) {
-        int32_t ty = y + sy;
-        if (ty < 0 || ty >= target.height) continue;
-        for (int32_t sx = 0; sx < source.width; ++sx) {
-            int32_t tx = x + sx;
-            if (tx < 0 || tx >= target.width) continue;
-            target.pixels[ty * target.width + tx] = source.pixels[sy * source.width + sx];
-        }
-    }
-}
-
 // The animation sprite's visible rectangle: its corner held on the table area
 // and its size cut where it would leave it.
 struct SpriteClip {
@@ -236,6 +223,19 @@ SpriteClip clipSprite(int32_t x, int32_t y, int32_t w, int32_t h) {
 }
 
 } // namespace
+
+// Copies one image into another at (x, y), all pixels, clipped to the target.
+void copyImageInto(plat::Image& target, const plat::Image& source, int32_t x, int32_t y) {
+    for (int32_t sy = 0; sy < source.height; ++sy) {
+        int32_t ty = y + sy;
+        if (ty < 0 || ty >= target.height) continue;
+        for (int32_t sx = 0; sx < source.width; ++sx) {
+            int32_t tx = x + sx;
+            if (tx < 0 || tx >= target.width) continue;
+            target.pixels[ty * target.width + tx] = source.pixels[sy * source.width + sx];
+        }
+    }
+}
 
 void redrawTable(int32_t force) {
     if (force == 0 && engine.redrawEnabled == 0) return;
@@ -351,7 +351,7 @@ void animateMove(const CardPosition& source, int32_t targetPile, int32_t targetS
     for (int32_t j = slot; j < slot + k; ++j) {
         const Card& card = from.cards[j];
         bool back = faces == modeBacks || (faces != modeFaces && showsBack(card, from));
-        copyInto(sprite, images[back ? backImageOf(card) : cardImageIndex(card)], cx, cy);
+        copyImageInto(sprite, images[back ? backImageOf(card) : cardImageIndex(card)], cx, cy);
         stepAlong(from.direction, cx, cy, a);
     }
 

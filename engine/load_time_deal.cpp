@@ -87,13 +87,6 @@ void moveCard(Pile& pile, int from, int to) {
     pile.cards[to] = card;
 }
 
-void shufflePile(Pile& pile) {
-    int c = pile.count;
-    for (int i = 0; i < c; ++i)
-        for (int j = i + 1; j < c; ++j)
-            if (plat::randomDraw() * (j - i + 1) < 1) std::swap(pile.cards[i], pile.cards[j]);
-}
-
 void reversePile(Pile& pile) {
     int c = pile.count;
     for (int i = 0; i < c / 2; ++i) std::swap(pile.cards[i], pile.cards[c - 1 - i]);
@@ -119,6 +112,13 @@ void sortCards(XmlElement& element, Pile& pile) {
 }
 
 } // namespace
+
+void shufflePile(Pile& pile) {
+    int c = pile.count;
+    for (int i = 0; i < c; ++i)
+        for (int j = i + 1; j < c; ++j)
+            if (plat::randomDraw() * (j - i + 1) < 1) std::swap(pile.cards[i], pile.cards[j]);
+}
 
 void applyLoadTimeDeal(const XmlElement& element, Pile& pile) {
     // A working copy without the text after the element: the attribute lookup may

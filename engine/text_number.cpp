@@ -1,6 +1,7 @@
 #include "text_number.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -44,6 +45,33 @@ int32_t num(const std::string& text) {
     }
     uint32_t magnitude = readDigits(text, i, 10);
     return static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
+}
+
+double realNumber(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i < text.size() && text[i] == '&') return num(text);
+    size_t start = i;
+    auto digits = [&] {
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    };
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        digits();
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        size_t mantissaEnd = i++;
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+        size_t exponentStart = i;
+        digits();
+        if (i == exponentStart) i = mantissaEnd; // an "e" without digits ends the number
+    }
+    std::string number = text.substr(start, i - start);
+    char* end = nullptr;
+    double value = std::strtod(number.c_str(), &end);
+    return end == number.c_str() ? 0.0 : value;
 }
 
 int32_t roundToInt(double value) {

@@ -10,6 +10,10 @@
 // reads as 0. Digits beyond 32 bits wrap modulo 2^32 (as two's complement).
 int32_t num(const std::string& text);
 
+// The text read as a real number: like num, but decimal digits may go on with a
+// point, further digits and an exponent ("0.5", "-1.25", "2e3").
+double realNumber(const std::string& text);
+
 // A real stored into an integer: nearest integer, halves to the even one; values
 // beyond the int32 range are held at its ends.
 int32_t roundToInt(double value);

@@ -411,7 +411,7 @@ TEST_F(PileAttributesTest, StopWordsSetFlags) {
 }
 
 // Needs the stop state refresh of the table operations.
-TEST_F(PileAttributesTest, DISABLED_StopWordsRefreshTheStopState) {
+TEST_F(PileAttributesTest, StopWordsRefreshTheStopState) {
     setPileAttribute(&pile(3), "stopp", "ja", "");
     EXPECT_EQ(engine.stopFlags & 0x20, 0x20);
     setPileAttribute(&pile(3), "stopp", "nein", "");

@@ -1,0 +1,405 @@
+// Every shipped patience won from a fixed deal: a small solver of the test
+// finds the moves on a plain model of the dealt table, the engine's own move
+// functions replay them to the winning score, and the headless engine, given
+// the same moves as mouse input, ends with the result line of a win.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "game_start.h"
+#include "moves.h"
+#include "play_support.h"
+#include "save_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One hand movement: a drag of the run from a slot onto a pile, a left click on
+// a pile's top card (or its empty place), or a right-button send.
+struct Move {
+    enum Kind { drag, click, send } kind;
+    int32_t pile;
+    int32_t slot = 0;
+    int32_t onto = 0;
+};
+
+int32_t topSlot(int32_t pile) {
+    return std::max(0, engine.piles[pile].count - 1);
+}
+
+CardPosition positionOf(int32_t pile, int32_t slot) {
+    return {pile, slot, engine.piles[pile].cards[slot]};
+}
+
+// The script lines of a move, for the table as it lies before it. Each starts
+// well after the last one, so that its animation has ended.
+std::string scriptOf(const Move& move, double& ms) {
+    ms += 500;
+    Point at = pixelOfSlot(move.pile, move.slot);
+    switch (move.kind) {
+    case Move::drag:
+        return dragScript(ms, at, dropPoint(at, move.pile, move.slot, move.onto));
+    case Move::click:
+        return clickScript(ms, pixelOfTop(move.pile));
+    case Move::send:
+        return clickScript(ms, at, 2);
+    }
+    return "";
+}
+
+// Makes a move with the engine's functions, as the press would.
+bool replay(const Move& move) {
+    CardPosition source = positionOf(move.pile, move.slot);
+    if (move.kind == Move::click) {
+        CardPosition clicked = positionOf(move.pile, topSlot(move.pile));
+        if (engine.piles[move.pile].count == 0) clicked.card = {};
+        CardPosition byRules;
+        clickMove(clicked, byRules, -1);
+        return true;
+    }
+    int32_t onto = move.onto;
+    if (move.kind == Move::send)
+        for (onto = 1; onto <= engine.pileCount; ++onto)
+            if (fitsAutoRule(source, onto) != 0) break;
+    CardPosition target = positionOf(onto, topSlot(onto));
+    return tryMove(source, target, -1, 1, -1, 0, 0) == -1;
+}
+
+class ShippedWinTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        previous = fs::current_path();
+        fs::current_path(STAGE_DIR); // read only: no player, so nothing is saved
+    }
+    void TearDown() override {
+        plat::memory::reset();
+        fs::current_path(previous);
+    }
+
+    // The table of a shipped patience as the engine deals it for -r and -z.
+    void start(const std::string& name, int32_t ruleSet, int32_t seed) {
+        patience = name;
+        this->ruleSet = ruleSet;
+        this->seed = seed;
+        plat::memory::reset();
+        resetEngineState();
+        libraryPalette = enginePalette;
+        engine.ruleItems.assign(1, RuleItem{});
+        engine.hitMap.assign(34, std::vector<CardPosition>(26));
+        createBuiltInTemplates();
+        engine.ruleSetNumber = ruleSet;
+        engine.randomSeed = seed;
+        engine.soundMode = 0;
+        applyStartSettings();
+        startGame(name);
+        engine.animationOn = 0;
+        refreshTable();
+        redrawTable(0);
+    }
+
+    // Replays the moves on the engine, writing the script of the hand as it
+    // goes, and expects the winning score at the end.
+    void replayToWin(const std::vector<Move>& moves) {
+        ASSERT_FALSE(moves.empty()) << "the solver found no win for this deal";
+        double ms = 100;
+        for (size_t i = 0; i < moves.size(); ++i) {
+            handScript += scriptOf(moves[i], ms);
+            ASSERT_TRUE(replay(moves[i])) << "move " << i << " of pile " << moves[i].pile << " refused";
+            if (i + 1 < moves.size()) {
+                ASSERT_LT(engine.points, engine.pointsMax) << "won at move " << i;
+            }
+        }
+        EXPECT_EQ(engine.points, engine.pointsMax);
+    }
+
+    // The same hand on the headless engine: it must end with a win.
+    void expectHeadlessWin() {
+        fs::path folder = fs::temp_directory_path() / ("tolvern_win_" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "benutzer");
+        fs::copy_file(fs::path(BINARY_DIR) / "headless" / "tolvern_headless", folder / "tolvern_headless");
+        for (const char* shared : {"spiele", "karten", "snd"})
+            fs::create_directory_symlink(fs::path(STAGE_DIR) / shared, folder / shared);
+        std::ofstream(folder / "script") << handScript;
+        std::string command = "PLATFORM_SCRIPT='" + (folder / "script").string() + "' '" +
+                              (folder / "tolvern_headless").string() + "' " + patience + " -r " +
+                              std::to_string(ruleSet) + " -z " + std::to_string(seed) + " 2>'" +
+                              (folder / "errors").string() + "'";
+        std::string out;
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        char buffer[256];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        pclose(pipe);
+        std::ifstream errors(folder / "errors");
+        std::string said((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(out, resultLine(outcomeWon, engine.pointsMax)) << said;
+        fs::remove_all(folder);
+    }
+
+    fs::path previous;
+    std::string patience;
+    int32_t ruleSet = 0;
+    int32_t seed = 0;
+    std::string handScript;
+};
+
+// ---- plain models and their solvers ----------------------------------------
+
+int32_t pileOf(const std::string& id) {
+    return pileNamed(id);
+}
+
+// Golf: the top card of a row goes onto the waste when its value is one above
+// or below, the ace lying between king and two; otherwise the stock deals one.
+std::vector<Move> solveGolf() {
+    std::array<std::vector<int>, 7> rows;
+    for (int r = 0; r < 7; ++r) {
+        const Pile& pile = engine.piles[pileOf("r" + std::to_string(r + 1))];
+        for (int i = 0; i < pile.count; ++i) rows[r].push_back(pile.cards[i].value);
+    }
+    const Pile& stock = engine.piles[pileOf("talon")];
+    std::vector<int> deal; // in the order the stock deals them
+    for (int i = stock.count - 1; i >= 0; --i) deal.push_back(stock.cards[i].value);
+    const Pile& waste = engine.piles[pileOf("abwurf")];
+    int firstTop = waste.cards[waste.count - 1].value;
+
+    std::array<int, 7> height{};
+    for (int r = 0; r < 7; ++r) height[r] = static_cast<int>(rows[r].size());
+    std::set<std::vector<int>> seen;
+    std::vector<Move> path;
+    std::function<bool(int, size_t)> search = [&](int top, size_t dealt) {
+        if (std::all_of(height.begin(), height.end(), [](int h) { return h == 0; })) return true;
+        std::vector<int> key(height.begin(), height.end());
+        key.push_back(top);
+        key.push_back(static_cast<int>(dealt));
+        if (!seen.insert(key).second) return false;
+        for (int r = 0; r < 7; ++r) {
+            if (height[r] == 0) continue;
+            int card = rows[r][height[r] - 1];
+            int d = std::abs(card - top);
+            if (d != 1 && d != 12) continue;
+            --height[r];
+            path.push_back({Move::send, pileOf("r" + std::to_string(r + 1)), height[r]});
+            if (search(card, dealt)) return true;
+            path.pop_back();
+            ++height[r];
+        }
+        if (dealt < deal.size()) {
+            path.push_back({Move::click, pileOf("talon")});
+            if (search(deal[dealt], dealt + 1)) return true;
+            path.pop_back();
+        }
+        return false;
+    };
+    return search(firstTop, 0) ? path : std::vector<Move>{};
+}
+
+// A card of the plain models: suit * 16 + value.
+using PlainCard = int;
+int suitOf(PlainCard c) {
+    return c / 16;
+}
+int valueOf(PlainCard c) {
+    return c % 16;
+}
+bool red(PlainCard c) {
+    return suitOf(c) % 2 == 1;
+}
+// The foundations count aces as the lowest card.
+int rankOf(PlainCard c) {
+    return valueOf(c) == 14 ? 1 : valueOf(c);
+}
+PlainCard plain(const Card& card) {
+    return card.suit * 16 + card.value;
+}
+std::vector<PlainCard> plainCards(int32_t pile) {
+    std::vector<PlainCard> cards;
+    for (int i = 0; i < engine.piles[pile].count; ++i) cards.push_back(plain(engine.piles[pile].cards[i]));
+    return cards;
+}
+
+// FreeCell with single cards: to a foundation of its suit from the ace up, onto
+// a column's card of the other colour one higher, onto an empty column, into a
+// free cell.
+std::vector<Move> solveFreeCell(size_t nodeLimit) {
+    struct State {
+        std::array<std::vector<PlainCard>, 8> columns;
+        std::array<PlainCard, 4> cells{};
+        std::array<int, 4> foundations{}; // rank on top
+        std::array<int, 4> foundationSuit{};
+    } s;
+    std::array<int32_t, 8> columnPile{};
+    std::array<int32_t, 4> cellPile{};
+    std::array<int32_t, 4> foundationPile{};
+    for (int i = 0; i < 8; ++i) {
+        columnPile[i] = pileOf("r" + std::to_string(i + 1));
+        s.columns[i] = plainCards(columnPile[i]);
+    }
+    for (int i = 0; i < 4; ++i) {
+        cellPile[i] = pileOf("z" + std::to_string(i + 1));
+        foundationPile[i] = pileOf("g" + std::to_string(i + 1));
+    }
+
+    std::set<std::string> seen;
+    std::vector<Move> path;
+    size_t nodes = 0;
+    auto key = [&] {
+        std::vector<std::string> parts;
+        for (auto& c : s.columns) parts.emplace_back(c.begin(), c.end());
+        std::sort(parts.begin(), parts.end());
+        std::array<PlainCard, 4> cells = s.cells;
+        std::sort(cells.begin(), cells.end());
+        std::string k;
+        for (auto& p : parts) k += p + '|';
+        for (PlainCard c : cells) k += static_cast<char>(c);
+        for (int i = 0; i < 4; ++i) k += static_cast<char>(s.foundationSuit[i] * 16 + s.foundations[i]);
+        return k;
+    };
+    // Where a card may go to a foundation: its suit's, or the first empty one for an ace.
+    auto foundationFor = [&](PlainCard c) {
+        for (int f = 0; f < 4; ++f)
+            if (s.foundations[f] > 0 && s.foundationSuit[f] == suitOf(c) && s.foundations[f] + 1 == rankOf(c))
+                return f;
+        if (rankOf(c) == 1)
+            for (int f = 0; f < 4; ++f)
+                if (s.foundations[f] == 0) return f;
+        return -1;
+    };
+    auto fitsOn = [](PlainCard lower, PlainCard upper) {
+        return red(lower) != red(upper) && valueOf(lower) == valueOf(upper) + 1 && valueOf(upper) != 14;
+    };
+
+    std::function<bool()> search = [&]() -> bool {
+        int done = 0;
+        for (int f : s.foundations) done += f;
+        if (done == 52) return true;
+        if (++nodes > nodeLimit || !seen.insert(key()).second) return false;
+
+        // Sources: column tops (0..7) and cells (8..11).
+        auto cardAt = [&](int source) -> PlainCard {
+            if (source < 8) return s.columns[source].empty() ? 0 : s.columns[source].back();
+            return s.cells[source - 8];
+        };
+        auto take = [&](int source) {
+            if (source < 8)
+                s.columns[source].pop_back();
+            else
+                s.cells[source - 8] = 0;
+        };
+        auto putBack = [&](int source, PlainCard c) {
+            if (source < 8)
+                s.columns[source].push_back(c);
+            else
+                s.cells[source - 8] = c;
+        };
+        auto sourceMove = [&](int source, int32_t onto) -> Move {
+            if (source < 8) {
+                int32_t pile = columnPile[source];
+                return {Move::drag, pile, static_cast<int32_t>(s.columns[source].size()) - 1, onto};
+            }
+            return {Move::drag, cellPile[source - 8], 0, onto};
+        };
+        auto attempt = [&](int source, auto apply, auto undo, int32_t onto) {
+            PlainCard c = cardAt(source);
+            path.push_back(sourceMove(source, onto));
+            take(source);
+            apply(c);
+            if (search()) return true;
+            undo(c);
+            putBack(source, c);
+            path.pop_back();
+            return false;
+        };
+
+        for (int source = 0; source < 12; ++source) {
+            PlainCard c = cardAt(source);
+            if (c == 0) continue;
+            int f = foundationFor(c);
+            if (f < 0) continue;
+            int oldSuit = s.foundationSuit[f];
+            if (attempt(
+                    source,
+                    [&](PlainCard card) {
+                        s.foundationSuit[f] = suitOf(card);
+                        ++s.foundations[f];
+                    },
+                    [&](PlainCard) {
+                        --s.foundations[f];
+                        s.foundationSuit[f] = oldSuit;
+                    },
+                    foundationPile[f]))
+                return true;
+        }
+        for (int source = 0; source < 12; ++source) {
+            PlainCard c = cardAt(source);
+            if (c == 0) continue;
+            bool emptyTried = false;
+            for (int t = 0; t < 8; ++t) {
+                if (t == source) continue;
+                auto& column = s.columns[t];
+                if (column.empty()) {
+                    if (emptyTried || (source < 8 && s.columns[source].size() == 1)) continue;
+                    emptyTried = true;
+                } else if (!fitsOn(column.back(), c)) {
+                    continue;
+                }
+                if (attempt(
+                        source, [&](PlainCard card) { s.columns[t].push_back(card); },
+                        [&](PlainCard) { s.columns[t].pop_back(); }, columnPile[t]))
+                    return true;
+            }
+        }
+        for (int source = 0; source < 8; ++source) {
+            if (s.columns[source].empty()) continue;
+            for (int cell = 0; cell < 4; ++cell) {
+                if (s.cells[cell] != 0) continue;
+                if (attempt(
+                        source, [&](PlainCard card) { s.cells[cell] = card; },
+                        [&](PlainCard) { s.cells[cell] = 0; }, cellPile[cell]))
+                    return true;
+                break;
+            }
+        }
+        return false;
+    };
+    return search() ? path : std::vector<Move>{};
+}
+
+TEST_F(ShippedWinTest, DISABLED_FindSeeds) {
+    for (int seed = 1; seed <= 20; ++seed) {
+        start("golf", 1, seed);
+        printf("golf %d: %zu\n", seed, solveGolf().size());
+        start("freecell", 1, seed);
+        printf("freecell %d: %zu\n", seed, solveFreeCell(200000).size());
+        fflush(stdout);
+    }
+}
+
+TEST_F(ShippedWinTest, Golf) {
+    start("golf", 1, 3);
+    std::vector<Move> moves = solveGolf();
+    replayToWin(moves);
+    expectHeadlessWin();
+}
+
+TEST_F(ShippedWinTest, FreeCell) {
+    start("freecell", 1, 6);
+    std::vector<Move> moves = solveFreeCell(200000);
+    replayToWin(moves);
+    expectHeadlessWin();
+}
+
+} // namespace
