@@ -141,6 +141,8 @@ int32_t recordWithId(const std::vector<RuleRecord>& records, int32_t n, const st
     return 0;
 }
 
+} // namespace
+
 void resolveJumpTargets(std::vector<RuleRecord>& records, int32_t n) {
     for (int32_t i = 1; i <= n; ++i) {
         RuleRecord& r = records[i];
@@ -169,8 +171,6 @@ void resolveJumpTargets(std::vector<RuleRecord>& records, int32_t n) {
             r.nextOnFailure = k;
     }
 }
-
-} // namespace
 
 void setUpScreen() {
     int dw = 0, dh = 0;

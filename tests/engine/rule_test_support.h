@@ -1,0 +1,95 @@
+// Shared set-up of the rule tests: a small table of named piles on the memory
+// backend, rule records read from description text with their jumps resolved,
+// and cards put into piles by name.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game_start.h"
+#include "loader_test_support.h"
+#include "memory_backend.h"
+#include "pile_attributes.h"
+#include "rules.h"
+#include "screen.h"
+
+// Five plain piles a, b, c, d and z without a limit; z serves as a counter
+// through its var.
+inline const std::string fivePiles = "<feld typ='stapel' id='a' x='1' y='1'><max>frei</max></feld>"
+                                     "<feld typ='stapel' id='b' x='6' y='1'><max>frei</max></feld>"
+                                     "<feld typ='stapel' id='c' x='11' y='1'><max>frei</max></feld>"
+                                     "<feld typ='stapel' id='d' x='16' y='1'><max>frei</max></feld>"
+                                     "<feld typ='stapel' id='z' x='21' y='1'><max>frei</max></feld>";
+
+class RuleTest : public ::testing::Test {
+  protected:
+    void SetUp() override { restart(); }
+    // A fresh engine and a fresh virtual clock, so that long walks of many
+    // cases never run the memory backend out of time.
+    void restart() {
+        plat::memory::reset();
+        resetLoaderEngine();
+        plat::openScreen(400, 300, 37);
+    }
+    void TearDown() override {
+        plat::memory::reset();
+        resetEngineState();
+    }
+
+    // Piles first, then rule records, as a description holds them.
+    void load(const std::string& rules, const std::string& piles = fivePiles) {
+        loadDescription(piles + rules, "");
+        resolveJumpTargets(engine.actionRules, engine.actionRuleCount);
+        resolveJumpTargets(engine.phaseRules, engine.phaseRuleCount);
+    }
+};
+
+inline int32_t pileIndex(const std::string& id) {
+    for (int32_t p = 1; p <= engine.pileCount; ++p)
+        if (engine.piles[p].id == " " + id + " ") return p;
+    ADD_FAILURE() << "no pile " << id;
+    return 0;
+}
+
+inline Pile& pileNamed(const std::string& id) {
+    return engine.piles[pileIndex(id)];
+}
+
+// Cards bottom to top by name ("Herz 5"); "v " in front lays a card face down,
+// "Joker" is a joker.
+inline void putCards(const std::string& id, const std::vector<std::string>& names) {
+    Pile& pile = pileNamed(id);
+    pile.count = 0;
+    for (const std::string& name : names) {
+        Card card;
+        if (name == "Joker") {
+            card.cardFlags = jokerFlag;
+        } else if (name.starts_with("v ")) {
+            card = parseCardSpec(name.substr(2));
+            card.state = faceDown;
+        } else {
+            card = parseCardSpec(name);
+        }
+        pile.cards[pile.count++] = card;
+    }
+}
+
+inline int32_t counter(const std::string& id = "z") {
+    return pileNamed(id).variable;
+}
+
+inline CardPosition topOf(const std::string& id) {
+    int32_t p = pileIndex(id);
+    return {p, engine.piles[p].count - 1, Card{}};
+}
+
+inline CardPosition noPosition() {
+    return {};
+}
+
+// A record that counts on z when its tests hold.
+inline std::string counting(const std::string& element, const std::string& type, const std::string& tests) {
+    return "<" + element + " typ='" + type + "'>" + tests + "<aenderung tag='var' feld='z'>+1</aenderung></" +
+           element + ">";
+}
