@@ -112,8 +112,10 @@ inline Point pixelOfSlot(int32_t pileIndex, int32_t slot) {
     int32_t u = engine.unit;
     Point corner = slotTopLeft(pileIndex, slot);
     bool top = slot >= pile.count - 1;
-    int32_t inX = (pile.direction & 12) && !top ? u / 2 : 2 * u;
-    int32_t inY = (pile.direction & 3) && !top ? u / 2 : 3 * u;
+    // A card under others shows the strip its neighbour leaves: the left or top
+    // one when the fan grows right or down, the right or bottom one otherwise.
+    int32_t inX = !(pile.direction & 12) || top ? 2 * u : (pile.direction & 4) ? 4 * u - u / 2 : u / 2;
+    int32_t inY = !(pile.direction & 3) || top ? 3 * u : (pile.direction & 1) ? 6 * u - u / 2 : u / 2;
     return {corner.x + inX, corner.y + inY};
 }
 
