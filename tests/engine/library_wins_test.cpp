@@ -142,9 +142,13 @@ std::vector<HandMove> candidates() {
     for (int32_t p = 1; p <= engine.pileCount; ++p) {
         const Pile& pile = engine.piles[static_cast<size_t>(p)];
         if (!onTable(pile)) continue;
-        bool clickable = pile.targetList != 0 || (pile.count == 0 && pile.redeals != 0) || leftRecords;
+        CardPosition cell = pressedCell(p, topSlot(p));
+        CardPosition nothing;
+        bool clickable = pile.targetList != 0 || (pile.count == 0 && pile.redeals != 0) ||
+                         (leftRecords && runRules(1, cell, nothing, 0) != 0);
         if (clickable) clicks.push_back({HandMove::click, p});
-        if (rightRecords && pile.count > 0) clicks.push_back({HandMove::rightClick, p});
+        if (rightRecords && pile.count > 0 && runRules(2, cell, nothing, 0) != 0)
+            clicks.push_back({HandMove::rightClick, p});
         if (pile.count == 0 || pile.targetList != 0) continue;
         int32_t lowest = pile.visible < pile.count ? pile.count - pile.visible : 0;
         for (int32_t s = pile.count - 1; s >= lowest; --s) {
