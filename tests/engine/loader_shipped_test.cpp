@@ -2,7 +2,15 @@
 // table and the model's limits, for each of its rule sets.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
+#include <unistd.h>
+
+#include "board_menu.h"
+#include "image.h"
+#include "memory_backend.h"
+#include "screen.h"
+#include "screen_button.h"
 
 #include "loader_test_support.h"
 #include "text_convert.h"
@@ -62,7 +70,8 @@ TEST_P(Shipped, DealsTheWholeDeck) {
         EXPECT_LE(pile.dealtLength, maxDealtPositions);
         total += pile.count;
         counts[trimmed(pile.id)] = pile.count;
-        for (int k = 0; k < pile.count; ++k) ++deck[encodeCardCode(pile.cards[k])];
+        for (int k = 0; k < pile.count; ++k)
+            if ((pile.cards[k].cardFlags & jokerFlag) == 0) ++deck[encodeCardCode(pile.cards[k])];
         // Every pile on the table lies inside the window with its whole card.
         if (pile.gridX >= 0 && pile.gridY >= 0) {
             EXPECT_LE(pile.gridX + 4, engine.tableColumns + 4) << pile.id;
@@ -74,7 +83,7 @@ TEST_P(Shipped, DealsTheWholeDeck) {
     for (const auto& [id, expected] : c.counts) EXPECT_EQ(counts[id], expected) << id;
     // Whole decks or whole suits only: every card there is as often as every other.
     for (const auto& [code, n] : deck) EXPECT_EQ(n, deck.begin()->second) << code;
-    EXPECT_EQ(0, c.deckSize % static_cast<int>(deck.size()));
+    EXPECT_TRUE(deck.size() == 32 || deck.size() % 13 == 0) << deck.size();
     for (int32_t i = 1; i <= engine.templateCount; ++i)
         EXPECT_LE(engine.pileTemplates[i].nodeCount, maxTemplateNodes);
 }
@@ -89,6 +98,34 @@ TEST_P(Shipped, TheSeedFixesTheDeal) {
     auto first = deal(1000);
     EXPECT_EQ(deal(1000), first);
     EXPECT_NE(deal(1001), first);
+}
+
+// On the smallest card set the instructions board must end inside the window:
+// the board is drawn on a page twice the window's height, and nothing may be
+// written below the window's bottom edge.
+TEST_P(Shipped, InstructionsFitTheBoardOfTheSmallestCards) {
+    const ShippedCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(loadShipped(c, 4711));
+    plat::memory::reset();
+    libraryPalette = enginePalette;
+    engine.unit = 10;
+    int32_t width = (engine.tableColumns + 4) * engine.unit;
+    int32_t height = (engine.tableRows + 8) * engine.unit;
+    ASSERT_TRUE(plat::openScreen(width, 2 * height, 2 * height / 8));
+    const std::string shot = ::testing::TempDir() + "board_" + std::to_string(::getpid()) + ".bmp";
+    ASSERT_TRUE(plat::memory::loadScript("5 screenshot " + shot + "\n10 key x\n"));
+    drawBoard();
+    plat::closeScreen();
+    plat::Image board = plat::createImage(width, 2 * height, 0x010203);
+    ASSERT_TRUE(plat::loadBmp(shot, board));
+    std::remove(shot.c_str());
+    int lowest = -1;
+    for (int y = 0; y < 2 * height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (plat::imagePixel(board, x, y) == 0x000000) lowest = y;
+    EXPECT_GT(lowest, height / 2) << "no instructions drawn";
+    EXPECT_LT(lowest, height) << c.file << ": the instructions run " << lowest - height + 1
+                              << " pixels past the window";
 }
 
 std::map<std::string, int> counts(std::initializer_list<std::pair<const std::string, int>> list) {
@@ -113,7 +150,66 @@ INSTANTIATE_TEST_SUITE_P(
         // These deal by their game start rules.
         ShippedCase{"uhr.xml", 0, 52, counts({{"talon", 52}, {"u1", 0}, {"mitte", 0}, {"hand", 0}}), 0},
         ShippedCase{"dreizehn.xml", 0, 52, counts({{"talon", 52}, {"abwurf", 0}, {"ablage", 0}}), 52},
-        ShippedCase{"assehoch.xml", 0, 52, counts({{"talon", 52}, {"s1", 0}, {"abwurf", 0}}), 48}));
+        ShippedCase{"assehoch.xml", 0, 52, counts({{"talon", 52}, {"s1", 0}, {"abwurf", 0}}), 48},
+        ShippedCase{"baeckerdutzend.xml", 0, 52, counts({{"talon", 0}, {"g1", 0}, {"r1", 4}, {"r13", 4}}),
+                    52},
+        ShippedCase{"bakers_game.xml", 1, 52, counts({{"z1", 0}, {"g1", 0}, {"r1", 7}, {"r5", 6}, {"r8", 6}}),
+                    52},
+        ShippedCase{"belagerte_burg.xml", 0, 52, counts({{"g1", 1}, {"g4", 1}, {"l1", 6}, {"r4", 6}}), 48},
+        ShippedCase{"blumengarten.xml", 0, 52, counts({{"strauss", 16}, {"b1", 6}, {"b6", 6}, {"g1", 0}}),
+                    52},
+        ShippedCase{
+            "canfield.xml", 1, 52,
+            counts(
+                {{"talon", 34}, {"abwurf", 0}, {"g1", 1}, {"g2", 0}, {"reserve", 13}, {"t1", 1}, {"t4", 1}}),
+            52},
+        ShippedCase{"doppel_klondike.xml", 0, 104, counts({{"talon", 59}, {"r1", 1}, {"r5", 5}, {"r9", 9}}),
+                    104},
+        ShippedCase{
+            "drei_gipfel.xml", 0, 52,
+            counts({{"talon", 23}, {"abwurf", 1}, {"p1_0", 1}, {"p2_5", 1}, {"p3_8", 1}, {"p4_9", 1}}), 28},
+        ShippedCase{"eight_off.xml", 0, 52, counts({{"z1", 1}, {"z4", 1}, {"z5", 0}, {"r1", 6}, {"r8", 6}}),
+                    52},
+        ShippedCase{"faecher.xml", 0, 52,
+                    counts({{"talon", 0}, {"g1", 0}, {"f1", 3}, {"f17", 3}, {"f18", 1}}), 52},
+        ShippedCase{"festung.xml", 0, 52, counts({{"l1", 6}, {"l2", 5}, {"r1", 6}, {"r5", 5}, {"g1", 0}}),
+                    52},
+        ShippedCase{"freecell_stufen.xml", 0, 52, counts({{"z1", 0}, {"z4", 0}, {"r1", 7}, {"r8", 6}}), 52},
+        ShippedCase{"gute_messe.xml", 0, 52, counts({{"g1", 1}, {"g2", 1}, {"g3", 0}, {"r1", 5}, {"r10", 5}}),
+                    50},
+        ShippedCase{"kaiser.xml", 0, 104, counts({{"talon", 64}, {"r1", 4}, {"r10", 4}}), 104},
+        ShippedCase{"klondike_joker.xml", 1, 54, counts({{"talon", 26}, {"r1", 1}, {"r7", 7}}), 52},
+        ShippedCase{"limited.xml", 0, 104, counts({{"talon", 68}, {"r1", 3}, {"r12", 3}}), 104},
+        ShippedCase{"lucas.xml", 0, 104, counts({{"talon", 57}, {"g1", 1}, {"g8", 1}, {"r1", 3}, {"r13", 3}}),
+                    96},
+        ShippedCase{"maria.xml", 0, 104, counts({{"talon", 68}, {"r1", 4}, {"r9", 4}}), 104},
+        ShippedCase{"monte_carlo.xml", 0, 52, counts({{"talon", 52}, {"m11", 0}, {"m55", 0}, {"ablage", 0}}),
+                    52},
+        ShippedCase{"napoleons_quadrat.xml", 0, 104, counts({{"talon", 56}, {"r1", 4}, {"r12", 4}}), 104},
+        ShippedCase{"pyramide.xml", 1, 52,
+                    counts({{"talon", 24}, {"p00", 1}, {"p66", 1}, {"abwurf", 0}, {"ablage", 0}}), 28},
+        ShippedCase{"rechenpatience.xml", 0, 52,
+                    counts({{"talon", 48}, {"karte", 0}, {"g1", 1}, {"g4", 1}, {"w1", 0}}), 52},
+        ShippedCase{"russische_patience.xml", 0, 52, counts({{"r1", 1}, {"r2", 6}, {"r7", 11}}), 52},
+        ShippedCase{"schoene_lucie.xml", 0, 52,
+                    counts({{"talon", 0}, {"mischen", 0}, {"f1", 3}, {"f17", 3}, {"f18", 1}}), 52},
+        ShippedCase{"schwarzes_loch.xml", 0, 52, counts({{"loch", 1}, {"f1", 3}, {"f17", 3}}), 52},
+        ShippedCase{"seahaven.xml", 0, 52, counts({{"z1", 0}, {"z2", 1}, {"z3", 1}, {"r1", 5}, {"r10", 5}}),
+                    52},
+        ShippedCase{"skat_klondike.xml", 0, 32, counts({{"talon", 17}, {"r1", 1}, {"r5", 5}, {"g1", 0}}), 32},
+        ShippedCase{"skorpion.xml", 0, 52, counts({{"talon", 3}, {"r1", 7}, {"r7", 7}}), 52},
+        ShippedCase{"spanische_patience.xml", 0, 52, counts({{"r1", 4}, {"r13", 4}}), 52},
+        ShippedCase{"spinnchen.xml", 0, 52, counts({{"talon", 24}, {"r1", 1}, {"r7", 7}}), 52},
+        ShippedCase{"strassen_und_gassen.xml", 0, 52, counts({{"l1", 7}, {"l4", 7}, {"r1", 6}, {"r4", 6}}),
+                    52},
+        ShippedCase{"vierzig_raeuber.xml", 0, 104,
+                    counts({{"talon", 64}, {"abwurf", 0}, {"r1", 4}, {"r10", 4}}), 104},
+        ShippedCase{"yukon.xml", 0, 52, counts({{"r1", 1}, {"r2", 6}, {"r7", 11}}), 52},
+        ShippedCase{"zigeuner.xml", 0, 104, counts({{"talon", 80}, {"r1", 3}, {"r8", 3}}), 104}),
+    [](const ::testing::TestParamInfo<ShippedCase>& info) {
+        std::string file = info.param.file;
+        return file.substr(0, file.size() - 4) + "_" + std::to_string(info.param.ruleSet);
+    });
 
 class ShippedDetails : public ::testing::Test {};
 

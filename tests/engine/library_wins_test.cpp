@@ -1,0 +1,461 @@
+// Every patience of the library won from a fixed deal. A search over what a
+// player's hand can do (drag a card or run onto a pile, click a pile, click it
+// with the right button), made with the engine's own functions on copies of the
+// table, finds a way to the winning score; the headless engine, given those
+// moves as mouse input, must then end with the result line of a win.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <unordered_set>
+#include <vector>
+
+#include "game_start.h"
+#include "moves.h"
+#include "play_support.h"
+#include "player_input.h"
+#include "rules.h"
+#include "save_game.h"
+#include "sequence.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HandMove {
+    enum Kind { drag, click, rightClick } kind;
+    int32_t pile;
+    int32_t slot = 0;
+    int32_t onto = 0;
+};
+
+struct TableCopy {
+    std::vector<Pile> piles;
+    std::vector<RuleItem> items;
+    int32_t stopFlags;
+    int32_t points;
+    int32_t undoAvailable;
+};
+
+TableCopy copyTable() {
+    return {engine.piles, engine.ruleItems, engine.stopFlags, engine.points, engine.undoAvailable};
+}
+
+void restoreTable(const TableCopy& copy) {
+    engine.piles = copy.piles;
+    engine.ruleItems = copy.items;
+    engine.stopFlags = copy.stopFlags;
+    engine.points = copy.points;
+    engine.undoAvailable = copy.undoAvailable;
+}
+
+// What tells two tables apart for the search: every card with its face, and
+// the pile fields that moves and rules change.
+uint64_t tableKey() {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t v) {
+        h ^= v;
+        h *= 1099511628211ull;
+    };
+    for (int32_t i = 1; i <= engine.pileCount; ++i) {
+        const Pile& pile = engine.piles[static_cast<size_t>(i)];
+        mix(0x100u + pile.count);
+        for (int k = 0; k < pile.count; ++k) {
+            const Card& c = pile.cards[static_cast<size_t>(k)];
+            mix((static_cast<uint64_t>(c.suit) << 24) | (static_cast<uint64_t>(c.value & 0xFF) << 16) |
+                static_cast<uint64_t>(c.state & 0xFF));
+        }
+        mix(static_cast<uint64_t>(pile.redeals) ^ (static_cast<uint64_t>(pile.variable) << 20) ^
+            (static_cast<uint64_t>(pile.flags & 0x60u) << 40));
+    }
+    return h;
+}
+
+bool onTable(const Pile& pile) {
+    return pile.gridX >= 0 && pile.gridY >= 0;
+}
+
+int32_t topSlot(int32_t pile) {
+    return std::max(0, engine.piles[static_cast<size_t>(pile)].count - 1);
+}
+
+// The cell a press on the pile finds: its top card, or its empty place.
+CardPosition pressedCell(int32_t pile, int32_t slot) {
+    const Pile& p = engine.piles[static_cast<size_t>(pile)];
+    if (p.count == 0) return {pile, 0, Card{}};
+    return {pile, slot, p.cards[static_cast<size_t>(slot)]};
+}
+
+bool anyRecordFor(int32_t button) {
+    for (int32_t i = 1; i <= engine.actionRuleCount; ++i)
+        if (engine.actionRules[static_cast<size_t>(i)].triggers & button) return true;
+    return false;
+}
+
+// A press as the table input handles it, up to the drag: press rules, click
+// rules, the redeal of an empty pile. True when the press was used up there.
+bool pressOnPile(int32_t button, CardPosition cell) {
+    CardPosition nothing;
+    if (runRules(button, cell, nothing, -1) != 0) {
+        refreshTable();
+        runRules(button + 16, cell, nothing, -1);
+        return true;
+    }
+    const Pile& pile = engine.piles[static_cast<size_t>(cell.pile)];
+    if (pile.targetList != 0) {
+        CardPosition released = cell;
+        clickMove(cell, nothing, -1);
+        runRules(24, released, cell, -1);
+        return true;
+    }
+    if (pile.count == 0) {
+        redeal(cell);
+        runRules(button + 16, cell, nothing, -1);
+        return true;
+    }
+    return false;
+}
+
+void apply(const HandMove& move) {
+    if (move.kind != HandMove::drag) {
+        pressOnPile(move.kind == HandMove::click ? 1 : 2, pressedCell(move.pile, topSlot(move.pile)));
+        refreshTable();
+        return;
+    }
+    CardPosition cell = pressedCell(move.pile, move.slot);
+    if (pressOnPile(1, cell)) return;
+    CardPosition target = pressedCell(move.onto, topSlot(move.onto));
+    if (tryMove(cell, target, -1, 1, -1, 0, 0) != 0) runRules(24, target, cell, -1);
+    refreshTable();
+}
+
+// The moves worth trying on the table as it lies: drags that the move check
+// accepts, and clicks that the description gives a meaning.
+std::vector<HandMove> candidates() {
+    std::vector<HandMove> toGoal, others, clicks;
+    bool leftRecords = anyRecordFor(1);
+    bool rightRecords = anyRecordFor(2);
+    for (int32_t p = 1; p <= engine.pileCount; ++p) {
+        const Pile& pile = engine.piles[static_cast<size_t>(p)];
+        if (!onTable(pile)) continue;
+        CardPosition cell = pressedCell(p, topSlot(p));
+        CardPosition nothing;
+        bool clickable = pile.targetList != 0 || (pile.count == 0 && pile.redeals != 0) ||
+                         (leftRecords && runRules(1, cell, nothing, 0) != 0);
+        if (clickable) clicks.push_back({HandMove::click, p});
+        if (rightRecords && pile.count > 0 && runRules(2, cell, nothing, 0) != 0)
+            clicks.push_back({HandMove::rightClick, p});
+        if (pile.count == 0 || pile.targetList != 0) continue;
+        int32_t lowest = pile.visible < pile.count ? pile.count - pile.visible : 0;
+        for (int32_t s = pile.count - 1; s >= lowest; --s) {
+            CardPosition source = {p, s, pile.cards[static_cast<size_t>(s)]};
+            if (canPickUp(source) != -1) continue;
+            for (int32_t q = 1; q <= engine.pileCount; ++q) {
+                const Pile& to = engine.piles[static_cast<size_t>(q)];
+                if (q == p || !onTable(to)) continue;
+                CardPosition target = pressedCell(q, topSlot(q));
+                int32_t allowed = tryMove(source, target, 0, 1, -1, 0, 0);
+                if (allowed == 0 || allowed == -2) continue;
+                HandMove move{HandMove::drag, p, s, q};
+                ((to.flags & flagAutoTarget) || pile.moveRule == "einzeln" ? toGoal : others).push_back(move);
+            }
+        }
+    }
+    toGoal.insert(toGoal.end(), others.begin(), others.end());
+    toGoal.insert(toGoal.end(), clicks.begin(), clicks.end());
+    return toGoal;
+}
+
+// How promising a table looks: points first, then few face-down cards, few low
+// cards buried under others and few cards lying out of order on the card below
+// them by their pile's own rules.
+int64_t promise() {
+    int64_t value = 1000 * static_cast<int64_t>(engine.points);
+    for (int32_t i = 1; i <= engine.pileCount; ++i) {
+        const Pile& pile = engine.piles[static_cast<size_t>(i)];
+        if (pile.count == 0) {
+            // An empty place that takes any card is worth much, one for a king less.
+            value += pile.startSuit == -1 ? 40 : (pile.startSuit != 0 || pile.startValue != 0 ? 15 : 2);
+            continue;
+        }
+        if ((pile.flags & flagAutoTarget) || pile.moveRule == "einzeln") {
+            for (int k = 0; k < pile.count; ++k)
+                value -= pile.cards[static_cast<size_t>(k)].state == faceDown ? 30 : 0;
+            continue;
+        }
+        // Cards below the deepest run a hand could lift are stuck until it goes.
+        int32_t lift = pile.count - 1;
+        while (lift > 0 && canPickUp({i, lift - 1, pile.cards[static_cast<size_t>(lift - 1)]}) == -1) --lift;
+        for (int k = 0; k < pile.count; ++k) {
+            const Card& card = pile.cards[static_cast<size_t>(k)];
+            if (card.state == faceDown)
+                value -= 30;
+            else if (k < lift)
+                value -= 5;
+            // Low cards under many others hold a game up the longest.
+            int32_t rank = card.value == 14 ? 1 : card.value;
+            if (rank > 0) value -= (pile.count - 1 - k) * (14 - rank);
+            if (k == 0) continue;
+            Pile pair = makeTemporaryPile(-1, 0, pile.endValue, pile.suitRule, pile.valueRule, "", "", 209,
+                                          pile.flags, {pile.cards[static_cast<size_t>(k - 1)], card});
+            pair.cards[0].state = 0;
+            if (isValidSequence(pair) == 0) value -= 10;
+        }
+    }
+    return value;
+}
+
+// The part of the table that moves and rules change, packed small, so that
+// many tables of a search fit in memory.
+struct PackedTable {
+    std::vector<int32_t> fields;
+    std::vector<Card> cards;
+};
+
+PackedTable pack() {
+    PackedTable t;
+    t.fields = {engine.stopFlags, engine.points, engine.undoAvailable};
+    for (int32_t i = 1; i <= engine.pileCount; ++i) {
+        const Pile& p = engine.piles[static_cast<size_t>(i)];
+        t.fields.insert(t.fields.end(), {p.count, static_cast<int32_t>(p.flags), p.redeals, p.variable,
+                                         p.startSuit, p.startValue, p.capacity, p.visible});
+        t.cards.insert(t.cards.end(), p.cards.begin(), p.cards.begin() + p.count);
+    }
+    return t;
+}
+
+void unpack(const PackedTable& t) {
+    engine.stopFlags = t.fields[0];
+    engine.points = t.fields[1];
+    engine.undoAvailable = t.fields[2];
+    size_t f = 3;
+    size_t c = 0;
+    for (int32_t i = 1; i <= engine.pileCount; ++i) {
+        Pile& p = engine.piles[static_cast<size_t>(i)];
+        int32_t count = t.fields[f];
+        p.flags = static_cast<uint32_t>(t.fields[f + 1]);
+        p.redeals = t.fields[f + 2];
+        p.variable = t.fields[f + 3];
+        p.startSuit = t.fields[f + 4];
+        p.startValue = t.fields[f + 5];
+        p.capacity = t.fields[f + 6];
+        p.visible = static_cast<uint8_t>(t.fields[f + 7]);
+        f += 8;
+        std::fill(p.cards.begin(), p.cards.end(), Card{});
+        std::copy_n(t.cards.begin() + static_cast<std::ptrdiff_t>(c), count, p.cards.begin());
+        p.count = static_cast<uint8_t>(count);
+        c += static_cast<size_t>(count);
+    }
+}
+
+// Greedy best-first: the most promising table not yet expanded is expanded
+// next, whatever its depth, and no table is visited twice.
+struct Search {
+    size_t nodeLimit;
+    size_t nodes = 0;
+    std::vector<HandMove> path;
+    int32_t bestPoints = -1000000;
+
+    struct Node {
+        PackedTable table;
+        size_t parent;
+        HandMove move;
+    };
+
+    bool run() {
+        // Searching draws nothing: the table is drawn only for the replay.
+        engine.redrawEnabled = 0;
+        std::vector<Node> tree;
+        std::unordered_set<uint64_t> seen{tableKey()};
+        std::vector<std::pair<int64_t, size_t>> frontier; // a heap on promise
+        tree.push_back({pack(), 0, {HandMove::click, 0}});
+        frontier.push_back({promise(), 0});
+        while (!frontier.empty() && nodes < nodeLimit) {
+            std::pop_heap(frontier.begin(), frontier.end());
+            size_t index = frontier.back().second;
+            frontier.pop_back();
+            ++nodes;
+            unpack(tree[index].table);
+            for (const HandMove& move : candidates()) {
+                apply(move);
+                engine.redrawEnabled = 0;
+                bestPoints = std::max(bestPoints, engine.points);
+                if (seen.insert(tableKey()).second) {
+                    tree.push_back({pack(), index, move});
+                    if (engine.points >= engine.pointsMax) return finish(tree);
+                    frontier.push_back({promise(), tree.size() - 1});
+                    std::push_heap(frontier.begin(), frontier.end());
+                }
+                unpack(tree[index].table);
+            }
+        }
+        return false;
+    }
+
+    bool finish(const std::vector<Node>& tree) {
+        for (size_t i = tree.size() - 1; i != 0; i = tree[i].parent) path.push_back(tree[i].move);
+        std::reverse(path.begin(), path.end());
+        return true;
+    }
+};
+
+std::string scriptOf(const HandMove& move, double& ms) {
+    ms += 500;
+    switch (move.kind) {
+    case HandMove::drag: {
+        Point at = pixelOfSlot(move.pile, move.slot);
+        return dragScript(ms, at, dropPoint(at, move.pile, move.slot, move.onto));
+    }
+    case HandMove::click:
+        return clickScript(ms, pixelOfTop(move.pile));
+    case HandMove::rightClick:
+        return clickScript(ms, pixelOfTop(move.pile), 2);
+    }
+    return "";
+}
+
+struct LibraryCase {
+    const char* patience;
+    int32_t ruleSet;
+    int32_t seed;
+    size_t nodeLimit;
+};
+
+class LibraryTable : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        previous = fs::current_path();
+        fs::current_path(STAGE_DIR); // no player: nothing is saved
+    }
+    void TearDown() override {
+        plat::memory::reset();
+        fs::current_path(previous);
+    }
+
+    // The table as the engine deals it for -r and -z, after its game start rules.
+    void start(const LibraryCase& c) {
+        plat::memory::reset();
+        resetEngineState();
+        libraryPalette = enginePalette;
+        engine.ruleItems.assign(1, RuleItem{});
+        engine.hitMap.assign(34, std::vector<CardPosition>(26));
+        createBuiltInTemplates();
+        engine.ruleSetNumber = c.ruleSet;
+        engine.randomSeed = c.seed;
+        engine.soundMode = 0;
+        applyStartSettings();
+        startGame(c.patience);
+        engine.animationOn = 0;
+        refreshTable();
+        redrawTable(0);
+        CardPosition first{1, 0, engine.piles[1].cards[0]};
+        CardPosition none;
+        runRules(64, first, none, -1);
+        // Every rule walk pauses a virtual millisecond per record; a far event
+        // keeps the memory backend from taking a long search for a hang.
+        ASSERT_TRUE(plat::memory::loadScript("1000000000 move 1 1\n"));
+    }
+
+    // The hand's moves replayed on the engine from a fresh deal, each written
+    // as mouse input for the table as it lies before it.
+    std::string handScript(const LibraryCase& c, const std::vector<HandMove>& moves) {
+        start(c);
+        double ms = 100;
+        std::string script = "0 move 1 1\n";
+        for (const HandMove& move : moves) {
+            script += scriptOf(move, ms);
+            apply(move);
+        }
+        EXPECT_GE(engine.points, engine.pointsMax);
+        return script;
+    }
+
+    std::string runHeadless(const LibraryCase& c, const std::string& script, std::string& errors) {
+        fs::path folder = fs::temp_directory_path() / ("tolvern_library_" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "benutzer");
+        fs::copy_file(fs::path(BINARY_DIR) / "headless" / "tolvern_headless", folder / "tolvern_headless");
+        for (const char* shared : {"spiele", "karten", "snd"})
+            fs::create_directory_symlink(fs::path(STAGE_DIR) / shared, folder / shared);
+        std::ofstream(folder / "script") << script;
+        std::string command = "PLATFORM_SCRIPT='" + (folder / "script").string() + "' '" +
+                              (folder / "tolvern_headless").string() + "' " + c.patience + " -r " +
+                              std::to_string(c.ruleSet) + " -z " + std::to_string(c.seed) + " 2>'" +
+                              (folder / "errors").string() + "'";
+        std::string out;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe != nullptr) {
+            char buffer[256];
+            size_t n;
+            while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+            pclose(pipe);
+        }
+        std::ifstream said(folder / "errors");
+        errors.assign(std::istreambuf_iterator<char>(said), std::istreambuf_iterator<char>());
+        fs::remove_all(folder);
+        return out;
+    }
+
+    fs::path previous;
+};
+
+class LibraryWin : public LibraryTable, public ::testing::WithParamInterface<LibraryCase> {};
+
+// A click that redeals a pile which shuffles draws from the engine's random
+// generator, whose sequence the search's own tries use up.
+bool shuffles(const HandMove& move) {
+    const Pile& pile = engine.piles[static_cast<size_t>(move.pile)];
+    return move.kind == HandMove::click && pile.count == 0 && pile.redeals != 0 &&
+           (pile.flags & flagShuffleOnRedeal);
+}
+
+TEST_P(LibraryWin, IsWonByTheHand) {
+    const LibraryCase& c = GetParam();
+    // The moves are found in stretches that end at a shuffle: each stretch is
+    // searched from the table that the moves so far, made afresh from the
+    // deal, really give, so that the random draws are those of a real game.
+    std::vector<HandMove> moves;
+    for (;;) {
+        ASSERT_NO_FATAL_FAILURE(start(c));
+        ASSERT_GT(engine.pointsMax, 0);
+        for (const HandMove& move : moves) apply(move);
+        Search search{c.nodeLimit};
+        ASSERT_TRUE(search.run()) << c.patience << ": no win found in " << search.nodes << " tables, best "
+                                  << search.bestPoints << " of " << engine.pointsMax;
+        ASSERT_NO_FATAL_FAILURE(start(c));
+        for (const HandMove& move : moves) apply(move);
+        bool shuffled = false;
+        for (const HandMove& move : search.path) {
+            shuffled = shuffles(move);
+            apply(move);
+            moves.push_back(move);
+            if (shuffled) break;
+        }
+        if (!shuffled) break;
+    }
+    std::string script = handScript(c, moves);
+    std::string errors;
+    EXPECT_EQ(runHeadless(c, script, errors), resultLine(outcomeWon, engine.points))
+        << moves.size() << " moves; " << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Library, LibraryWin,
+    ::testing::Values(LibraryCase{"baeckerdutzend", 0, 1, 20000}, LibraryCase{"bakers_game", 1, 1, 20000},
+                      LibraryCase{"belagerte_burg", 0, 4, 20000}, LibraryCase{"blumengarten", 0, 5, 30000},
+                      LibraryCase{"canfield", 2, 1, 20000}, LibraryCase{"drei_gipfel", 0, 1, 20000},
+                      LibraryCase{"faecher", 0, 2, 20000}, LibraryCase{"festung", 0, 2, 20000},
+                      LibraryCase{"freecell_stufen", 0, 1, 20000}, LibraryCase{"lucas", 0, 3, 20000},
+                      LibraryCase{"monte_carlo", 0, 1, 35000}, LibraryCase{"napoleons_quadrat", 0, 7, 30000},
+                      LibraryCase{"pyramide", 1, 3, 20000}, LibraryCase{"rechenpatience", 0, 7, 20000},
+                      LibraryCase{"schoene_lucie", 0, 11, 20000}, LibraryCase{"schwarzes_loch", 0, 3, 20000},
+                      LibraryCase{"seahaven", 0, 2, 20000}, LibraryCase{"skat_klondike", 0, 1, 20000},
+                      LibraryCase{"skorpion", 0, 4, 20000}, LibraryCase{"spanische_patience", 0, 1, 20000},
+                      LibraryCase{"strassen_und_gassen", 0, 8, 20000}, LibraryCase{"yukon", 0, 6, 20000}),
+    [](const ::testing::TestParamInfo<LibraryCase>& info) { return std::string(info.param.patience); });
+
+} // namespace
