@@ -38,6 +38,12 @@ class Stage:
         self.display = display.Display()
         self.folder = os.path.join(temp, "stage")
         shutil.copytree(source, self.folder, symlinks=True)
+        # A list of four, so that the places on the list page stay fixed however
+        # large the shipped library grows.
+        spiele = os.path.join(self.folder, "spiele")
+        for name in os.listdir(spiele):
+            if name.endswith(".xml") and name[:-4] not in ("freecell", "golf", "klondike", "spinne"):
+                os.remove(os.path.join(spiele, name))
         self.reset_users()
 
     def reset_users(self):

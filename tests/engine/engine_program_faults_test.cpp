@@ -113,7 +113,7 @@ TEST_F(EngineProgramFaultsTest, ASignalInTheMainLoopSavesAndEnds) {
 
 // "." would be the users' folder itself: the game is played, nothing is saved.
 TEST_F(EngineProgramFaultsTest, ThePlayerNameDotSavesNothing) {
-    std::string events = "0 move 200 200\n400 key ESC\n500 move 320 330\n600 down 1\n650 up 1\n";
+    std::string events = "0 move 200 200\n400 key ESC\n500 move 320 280\n600 down 1\n650 up 1\n";
     std::string command = "cd /tmp && PLATFORM_SCRIPT='" + script(events) + "' '" + program() +
                           "' klondike -n . -r 1 -z 42 >'" + (folder / "out").string() + "' 2>/dev/null";
     EXPECT_EQ(exitCodeOf(command), 0);

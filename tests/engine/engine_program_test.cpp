@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 std::string giveUpScript(const std::string& shot = "") {
     std::string script = "0 move 200 200\n";
     if (!shot.empty()) script += "300 screenshot " + shot + "\n";
-    return script + "400 key ESC\n500 move 320 300\n600 down 1\n650 up 1\n";
+    return script + "400 key ESC\n500 move 320 250\n600 down 1\n650 up 1\n";
 }
 
 class EngineProgramTest : public ::testing::Test {
@@ -85,7 +85,7 @@ TEST_F(EngineProgramTest, TheSeedFixesTheDeal) {
 TEST_F(EngineProgramTest, OfTwoEnginesStartedTogetherOneResumesTheOtherDealsAnew) {
     fs::create_directories(folder / "benutzer" / "anna");
     const fs::path save = folder / "benutzer" / "anna" / "klondike.sav";
-    const std::string saveByTheMenu = "0 move 200 200\n400 key ESC\n500 move 320 329\n600 down 1\n650 up 1\n";
+    const std::string saveByTheMenu = "0 move 200 200\n400 key ESC\n500 move 320 280\n600 down 1\n650 up 1\n";
     auto dealtTable = [&](const std::string& seed) {
         const fs::path shot = folder / ("deal" + seed + ".bmp");
         int code = -1;

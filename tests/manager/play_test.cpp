@@ -205,7 +205,7 @@ TEST_F(PlayTest, TheRealEngineGivenUpCountsALoss) {
     fs::copy_file(fs::path(STAGE_DIR) / "spiele" / "klondike.xml", folder / "spiele" / "klondike.xml");
     entry.fileName = "klondike";
     entry.ruleIds[1] = "1";
-    writeFile("engine_script", "0 move 200 200\n400 key ESC\n500 move 320 300\n600 down 1\n650 up 1\n");
+    writeFile("engine_script", "0 move 200 200\n400 key ESC\n500 move 320 250\n600 down 1\n650 up 1\n");
     ::setenv("PLATFORM_SCRIPT", (folder / "engine_script").c_str(), 1);
     script("0 key ESC\n");
     playPatience(entry);
