@@ -163,6 +163,17 @@ TEST(HttpClient, ServerThatNeverAnswersTimesOutWithWhatArrived) {
     EXPECT_EQ(httpExchange("127.0.0.1", server.port(), httpGetRequest("h", "x", ""), 1000), "");
 }
 
+TEST(HttpClient, AServerThatDripsIsCutAtTheDeadline) {
+    TestServer server("drip");
+    ASSERT_NE(server.port(), 0);
+    // Every byte is progress, so only the deadline ends the wait.
+    const std::string response =
+        httpExchange("127.0.0.1", server.port(), httpGetRequest("h", "x", ""), 5000, 1500);
+    EXPECT_GT(response.size(), 0u);
+    EXPECT_LT(response.size(), 100u);
+    EXPECT_EQ(response, pattern(response.size()));
+}
+
 TEST(HttpClient, RefusedConnection) {
     EXPECT_EQ(httpExchange("127.0.0.1", closedPort(), httpGetRequest("h", "x", ""), 1000),
               "Couldn't connect to host");

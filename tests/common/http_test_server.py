@@ -80,6 +80,13 @@ def main():
             conn.sendall(pattern((32 << 20) + 100000))
         except OSError:
             pass  # the client stops reading at its cap
+    elif mode == "drip":
+        try:
+            for byte in pattern(100):
+                conn.sendall(bytes([byte]))
+                time.sleep(0.1)
+        except OSError:
+            pass  # the client gave up at its deadline
     elif mode == "silent":
         time.sleep(30)
     conn.close()
