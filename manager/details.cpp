@@ -71,7 +71,8 @@ void readPileChildren(PreviewPile& p, const std::string& content) {
         XmlElement child = nextXmlElement(children);
         if (child.tagName.empty()) break;
         const std::string& name = child.tagName;
-        if (name == "max") p.capacity = integerOf(child.content);
+        // "frei" is no limit, as the engine reads it: the miniature then shows every dealt card.
+        if (name == "max") p.capacity = child.content == "frei" ? maxPreviewCards : integerOf(child.content);
         if (name == "richtung") p.direction = uint8_t(parseDirection(child.content));
         if (name == "eng") p.tightFrom = integerOf(child.content);
         if (name == "sicht" && child.content == "verdeckt") p.faceDown = 1;
