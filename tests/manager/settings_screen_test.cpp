@@ -239,3 +239,35 @@ TEST(EditLine, TheColourModeTakesHexDigitsInUpperCaseAndEndsAtSix) {
 }
 
 } // namespace
+
+namespace {
+
+// What the screen writes is what the engine plays with: the real engine's
+// headless twin draws its table in the chosen colour at the chosen card size.
+TEST_F(SettingsScreenTest, TheEngineStartsWithTheSetAndColourChosenHere) {
+    namespace fs = std::filesystem;
+    for (const char* shared : {"karten", "snd"}) fs::create_directory_symlink(fs::path(STAGE_DIR) / shared, folder / shared);
+    fs::copy_file(fs::path(STAGE_DIR) / "spiele" / "klondike.xml", folder / "spiele" / "klondike.xml");
+    settings("40standard", "40standard");
+    run({sizeNext, colour}, "1000 key 3\n1010 key 3\n1020 key 6\n1030 key 6\n1040 key 9\n1050 key 9\n1500 key ESC\n");
+    ASSERT_EQ(lines()[0], "48standard");
+    ASSERT_EQ(lines()[4], "&h336699");
+    writeFile("engine_script", "300 screenshot " + (folder / "table.bmp").string() +
+                                   "\n400 key ESC\n500 move 320 300\n600 down 1\n650 up 1\n");
+    fs::copy_file(fs::path(BINARY_DIR) / "headless" / "tolvern_headless", folder / "tolvern");
+    const std::string command = "PLATFORM_SCRIPT='" + (folder / "engine_script").string() + "' '" +
+                                (folder / "tolvern").string() + "' klondike -n anna -r 1 -z 1 > '" +
+                                (folder / "result").string() + "' 2> '" + (folder / "errors").string() + "'";
+    std::system(command.c_str());
+    plat::Image table = plat::createImage(1, 1);
+    ASSERT_TRUE(fs::exists(folder / "table.bmp")) << readFile("errors");
+    const std::string bmp = readFile("table.bmp");
+    const int32_t width = int32_t(uint8_t(bmp[18]) | uint8_t(bmp[19]) << 8);
+    EXPECT_EQ(width, (37 + 4) * 12); // u is 48 / 4
+    const int32_t height = int32_t(uint8_t(bmp[22]) | uint8_t(bmp[23]) << 8);
+    table = plat::createImage(width, height);
+    ASSERT_TRUE(plat::loadBmp((folder / "table.bmp").string(), table));
+    EXPECT_EQ(plat::imagePixel(table, 5, 100), 0x336699u); // left of the first pile
+}
+
+} // namespace
