@@ -17,6 +17,7 @@ namespace {
 
 const std::string headerEnd = "\r\n\r\n";
 constexpr uint32_t outdatedRed = 0xFF1111;
+constexpr size_t maxAveragesBytes = 1024 * 1024;
 
 bool hasHeaderEnd(const std::string& answer) {
     return answer.find(headerEnd) != std::string::npos;
@@ -37,6 +38,8 @@ void readAverages(const std::string& answer) {
     const size_t h = answer.find(headerEnd);
     if (h == std::string::npos) return; // an error text or a cut answer keeps the cache
     const std::string body = answer.substr(h + 4);
+    // A list of averages is a line per patience; an answer far larger is none.
+    if (body.size() > maxAveragesBytes) return;
     plat::writeBinaryFileAtomic(manager.dataPath + "spiele\\schnitt", body + "\r\n");
     size_t at = 0;
     for (size_t lf; (lf = body.find('\n', at)) != std::string::npos; at = lf + 1) {

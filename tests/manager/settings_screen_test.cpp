@@ -246,10 +246,12 @@ namespace {
 // headless twin draws its table in the chosen colour at the chosen card size.
 TEST_F(SettingsScreenTest, TheEngineStartsWithTheSetAndColourChosenHere) {
     namespace fs = std::filesystem;
-    for (const char* shared : {"karten", "snd"}) fs::create_directory_symlink(fs::path(STAGE_DIR) / shared, folder / shared);
+    for (const char* shared : {"karten", "snd"})
+        fs::create_directory_symlink(fs::path(STAGE_DIR) / shared, folder / shared);
     fs::copy_file(fs::path(STAGE_DIR) / "spiele" / "klondike.xml", folder / "spiele" / "klondike.xml");
     settings("40standard", "40standard");
-    run({sizeNext, colour}, "1000 key 3\n1010 key 3\n1020 key 6\n1030 key 6\n1040 key 9\n1050 key 9\n1500 key ESC\n");
+    run({sizeNext, colour},
+        "1000 key 3\n1010 key 3\n1020 key 6\n1030 key 6\n1040 key 9\n1050 key 9\n1500 key ESC\n");
     ASSERT_EQ(lines()[0], "48standard");
     ASSERT_EQ(lines()[4], "&h336699");
     writeFile("engine_script", "300 screenshot " + (folder / "table.bmp").string() +
