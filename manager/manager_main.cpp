@@ -58,12 +58,14 @@ std::vector<CatalogEntry>& shownList() {
 
 } // namespace
 
-uint32_t readEngineRevision() {
-    plat::ChildProcess engine;
-    if (!plat::startProcess("tolvern", {"-v"}, engine)) return 0;
+bool startRevisionQuery(plat::ChildProcess& engine) {
+    return plat::startProcess("tolvern", {"-v"}, engine);
+}
+
+uint32_t finishRevisionQuery(plat::ChildProcess& engine) {
     std::string line;
     uint32_t revision = 0;
-    if (plat::readProcessLine(engine, line)) {
+    if (engine.pid > 0 && plat::readProcessLine(engine, line)) {
         const size_t start = line.find_first_not_of(' ');
         const std::string number =
             start == std::string::npos ? "" : line.substr(start, line.find_first_of(", ", start) - start);
@@ -72,6 +74,12 @@ uint32_t readEngineRevision() {
     }
     plat::closeProcess(engine);
     return revision;
+}
+
+uint32_t readEngineRevision() {
+    plat::ChildProcess engine;
+    startRevisionQuery(engine);
+    return finishRevisionQuery(engine);
 }
 
 bool carryOutAction(int32_t code) {
@@ -128,7 +136,10 @@ void runManager() {
     placeManagerButtons();
     manager.dataPath = readDataPath();
     manager.userName = readCurrentUser();
-    manager.engineRevision = readEngineRevision();
+    // The engine answers while the window opens and the catalog is read: only the
+    // list page needs its revision, and a start is quicker without the wait.
+    plat::ChildProcess revisionQuery;
+    startRevisionQuery(revisionQuery);
     openManagerScreen();
     if (manager.userName.empty()) runFirstRun();
     manager.buttons.userButton.caption = "Spieler: " + manager.userName;
@@ -140,6 +151,7 @@ void runManager() {
     readInactiveList();
     readAverageCache();
     buildPlayList();
+    manager.engineRevision = finishRevisionQuery(revisionQuery);
 
     manager.firstRow = 0;
     for (;;) {

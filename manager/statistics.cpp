@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int valuesPerRuleSet = 35;
-constexpr size_t maxStatisticsBytes = 64 * 1024; // nine lines of 35 numbers take 4 KB at most
+constexpr size_t maxStatisticsBytes = 1024 * 1024; // nine lines of 35 numbers take 4 KB at most
 
 // The 35 fields of one rule set in file order.
 std::vector<int32_t*> fieldsOf(PatienceStatistics& s, int32_t k) {

@@ -174,6 +174,17 @@ TEST_F(PlayTest, AMissingDescriptionIsReportedThenTheDialogFollows) {
     EXPECT_EQ(calls().size(), 1u);                    // the message took the first key, the dialog the second
 }
 
+TEST_F(PlayTest, AWinDeclaredOnANewGameIsNotCountedButGetsTheDialog) {
+    results({" 327690", " 131072"});
+    script("0 key ENTER\n1 key ESC\n"); // "Neues Spiel" proves the dialog, then "Zurück"
+    playPatience(entry);
+    EXPECT_EQ(calls().size(), 2u);
+    EXPECT_EQ(stats().wins[1], 0);
+    EXPECT_EQ(stats().losses[1], 1);
+    EXPECT_EQ(stats().history[1][1], 0); // the uncounted game's points take no slot
+    EXPECT_EQ(stats().totalPoints[1], 0);
+}
+
 TEST(PlayingTime, MinutesAndTwoDigitSeconds) {
     EXPECT_EQ(playingTimeText(425), "7:05");
     EXPECT_EQ(playingTimeText(4500), "75:00");
