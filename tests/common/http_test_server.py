@@ -76,6 +76,7 @@ def main():
         time.sleep(0.5)
         conn.sendall(b"EF")
     elif mode == "big":
+        conn.settimeout(None)  # a client slowed by a busy machine must not cut the answer short
         try:
             conn.sendall(pattern((32 << 20) + 100000))
         except OSError:
