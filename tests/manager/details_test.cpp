@@ -270,3 +270,29 @@ TEST_F(DetailsTest, AnOnlineEntryThatIsNotInstalledSaysSoAndCannotStart) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DetailsTest, TheTextBlockStartsBelowALargeTableButNeverAbove280) {
+    const std::pair<const char*, int> cases[] = {{"150x90", 400}, {"10x5", 280}, {"40x40", 280}};
+    for (const auto& [fenster, textTop] : cases) {
+        writeFile("spiele/gross.xml", std::string("<?xml version=\"1.0\"?>\n<spiel name=\"G\" fenster=\"") +
+                                          fenster + "\"></spiel>\n");
+        entry.fileName = "gross";
+        entry.instructions = "Anleitung";
+        script("100 screenshot " + (folder / "view.bmp").string() + "\n200 key x\n");
+        showDetails(entry);
+        plat::Image view = plat::createImage(800, 600);
+        ASSERT_TRUE(plat::loadBmp((folder / "view.bmp").string(), view));
+        int above = 0, at = 0;
+        for (int x = 20; x < 92; ++x)
+            for (int y = 0; y < 16; ++y) {
+                above += y < 12 && plat::imagePixel(view, x, textTop - 12 + y) == 0xFFFFFF; // below the frame
+                at += plat::imagePixel(view, x, textTop + y) == 0xFFFFFF;
+            }
+        EXPECT_GT(at, 40) << fenster;
+        EXPECT_EQ(above, 0) << fenster;
+    }
+}
+
+} // namespace
