@@ -5,10 +5,12 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -249,12 +251,16 @@ TEST(HttpClient, GetOnPort80) {
 }
 
 TEST(HttpClient, PostOnPort80) {
+    // Other tests serve on port 80 too; they take turns through this lock.
+    const int turn = open("/tmp/quendalor_tests_port80.lock", O_CREAT | O_RDWR, 0666);
+    if (turn >= 0) flock(turn, LOCK_EX);
     TestServer server("record", 80);
     if (server.port() != 80) GTEST_SKIP() << "port 80 is not free";
     EXPECT_EQ(httpPost("127.0.0.1", "a", "k=v&w=1"), okResponse);
     EXPECT_EQ(server.received(), "POST /a HTTP/1.0\r\nHost: 127.0.0.1\r\n"
                                  "Content-Type: application/x-www-form-urlencoded\r\n"
                                  "Content-Length: 7\r\nConnection: close\r\n\r\nk=v&w=1\r\n");
+    if (turn >= 0) close(turn);
 }
 
 } // namespace
