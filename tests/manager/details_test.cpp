@@ -244,7 +244,7 @@ TEST_F(DetailsTest, TheViewShowsStatisticsAndGoesBackWithTheScreenRestored) {
     for (int x = 20; x < 600; ++x)
         for (int y = 260; y < 276; ++y) red += plat::imagePixel(view, x, y) == 0xFF1111;
     EXPECT_GT(red, 100);                                    // the warning above the text
-    EXPECT_EQ(plat::imagePixel(view, 575, 555), 0x000000u); // no "starten"
+    EXPECT_EQ(plat::imagePixel(view, 570, 560), 0x000000u); // no "starten" frame
     EXPECT_EQ(plat::imagePixel(view, 700, 560), 0xFFFFFFu); // "zurück" drawn pressed
     script("10 close\n");
     EXPECT_EQ(showDetails(entry), -27);
@@ -264,7 +264,7 @@ TEST_F(DetailsTest, AnOnlineEntryThatIsNotInstalledSaysSoAndCannotStart) {
     for (int x = 20; x < 400; ++x)
         for (int y = 317; y < 333; ++y) text += plat::imagePixel(view, x, y) == 0xFFFFFF;
     EXPECT_GT(text, 100); // "Diese Patience ist zur Zeit nicht installiert."
-    EXPECT_EQ(plat::imagePixel(view, 575, 555), 0x000000u);         // no "starten"
+    EXPECT_EQ(plat::imagePixel(view, 570, 560), 0x000000u);         // no "starten" frame
     EXPECT_EQ(plat::imagePixel(view, 5 * 32 + 30, 100), 0xFFFFFFu); // the empty table's frame
     EXPECT_EQ(inked(600, 20, 800, 243), 0);                         // and no chart
 }

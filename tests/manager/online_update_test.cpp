@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "catalog.h"
+#include "details.h"
 #include "list_page.h"
 #include "manager_fixture.h"
 
@@ -325,6 +326,26 @@ TEST(OnlineUpdateNames, PlainFileNamesAndVersionWords) {
     EXPECT_EQ(versionWordAt("VERSION 2.0.160812", 8), 0x2002742Cu);
     EXPECT_EQ(versionWordAt("2.1.000003<br>", 0), 0x20100003u);
     EXPECT_EQ(versionWordAt("", 0), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OnlineUpdateTest, TheOnlineDetailsViewShowsTheServersDescription) {
+    servePlain();
+    fetch();
+    ASSERT_EQ(online().size(), 2u);
+    manager.listMode = onlineListMode;
+    const std::string shot = (folder / "view.bmp").string();
+    script("100 screenshot " + shot + "\n200 key x\n");
+    EXPECT_EQ(showDetails(manager.onlineEntries[0]), 0);
+    EXPECT_EQ(requests("golf.xml"), 2); // fetched again for the view
+    plat::Image view = plat::createImage(800, 600);
+    ASSERT_TRUE(plat::loadBmp(shot, view));
+    EXPECT_EQ(plat::imagePixel(view, 180, 100), 0xFFFFFFu); // the frame of its 30 x 20 table
+    EXPECT_EQ(plat::imagePixel(view, 190, 100), 0x000000u);
+    EXPECT_EQ(plat::imagePixel(view, 570, 560), 0xFFFFFFu); // "starten": the patience is installed
 }
 
 } // namespace
