@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
@@ -50,13 +51,20 @@ void setReceiveTimeout(int fd, int timeoutMs) {
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
 }
 
-// Until the server closes, an error, a receive that times out or the cap. Each
-// chunk counts up to its first zero byte.
-std::string receiveAll(int fd) {
+// Until the server closes, an error, a receive that times out, the cap or the
+// deadline: a server that sends a byte now and then never holds the program
+// past the deadline. Each chunk counts up to its first zero byte.
+std::string receiveAll(int fd, int timeoutMs, std::chrono::steady_clock::time_point deadline) {
     std::string response;
     char chunk[httpReceiveChunk];
-    ssize_t got;
-    while (response.size() < httpResponseCap && (got = recv(fd, chunk, sizeof chunk, 0)) > 0) {
+    while (response.size() < httpResponseCap) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd waiting{fd, POLLIN, 0};
+        if (poll(&waiting, 1, int(std::min<long long>(left.count(), timeoutMs))) != 1) break;
+        const ssize_t got = recv(fd, chunk, sizeof chunk, 0);
+        if (got <= 0) break;
         size_t text = strnlen(chunk, static_cast<size_t>(got));
         response.append(chunk, std::min(text, httpResponseCap - response.size()));
     }
@@ -82,9 +90,11 @@ bool sendRequest(int socket, const std::string& request) {
     return send(socket, request.data(), request.size(), MSG_NOSIGNAL) >= 0;
 }
 
-std::string httpExchange(const std::string& host, uint16_t port, const std::string& request, int timeoutMs) {
+std::string httpExchange(const std::string& host, uint16_t port, const std::string& request, int timeoutMs,
+                         int totalMs) {
     // The request blocks the program; show what was drawn before it.
     plat::presentIfChanged();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(totalMs);
     in_addr address{};
     if (!resolve(host, address)) return "IP couldn't be resolved!";
     const int fd = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -102,7 +112,7 @@ std::string httpExchange(const std::string& host, uint16_t port, const std::stri
         close(fd);
         return "Couldn't send request";
     }
-    std::string response = receiveAll(fd);
+    std::string response = receiveAll(fd, timeoutMs, deadline);
     shutdown(fd, SHUT_RDWR);
     close(fd);
     return response;

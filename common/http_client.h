@@ -22,8 +22,11 @@ std::string httpGetRequest(const std::string& host, const std::string& path, con
 std::string httpPostRequest(const std::string& host, const std::string& path, const std::string& body,
                             const std::string& extra);
 // One request to host:port: connect, send, receive until the server closes. A
-// connect or receive that makes no progress for timeoutMs gives up.
-std::string httpExchange(const std::string& host, uint16_t port, const std::string& request, int timeoutMs);
+// connect or receive that makes no progress for timeoutMs gives up, and the
+// answer is cut when totalMs have passed since the request began.
+constexpr int httpTotalMs = 30000;
+std::string httpExchange(const std::string& host, uint16_t port, const std::string& request, int timeoutMs,
+                         int totalMs = httpTotalMs);
 // A single send of the whole request; a peer that has gone gives false, no signal.
 bool sendRequest(int socket, const std::string& request);
 

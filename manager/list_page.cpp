@@ -4,6 +4,7 @@
 
 #include "clock.h"
 #include "input.h"
+#include "online_update.h"
 #include "screen.h"
 
 namespace {
@@ -13,11 +14,6 @@ const std::string downArrow = std::string("\xff") + "P";
 
 bool isDisabled(const CatalogEntry& entry) {
     return entry.requiredBuild > buildOf(manager.engineRevision);
-}
-
-std::string versionText(uint32_t revision) {
-    return std::to_string(revision >> 28) + "." + std::to_string((revision >> 20) & 0xFF) + "." +
-           std::to_string(revision & 0xFFFFF);
 }
 
 bool hits(const ScreenButton& button, const plat::MouseState& mouse) {
@@ -69,9 +65,7 @@ Pressed findPressed(const std::vector<CatalogEntry>& list, const plat::MouseStat
 } // namespace
 
 void drawVersionLines() {
-    const uint32_t white = libraryPalette.foregroundColour;
-    plat::drawText(620, 15, "quendalor v" + versionText(managerRevision), white);
-    plat::drawText(620, 35, "tolvern   v" + versionText(manager.engineRevision), white);
+    drawVersionStatus();
 }
 
 void drawListPage(const std::vector<CatalogEntry>& list, int32_t firstRow) {

@@ -7,13 +7,16 @@
 #include "catalog.h"
 #include "clock.h"
 #include "credits.h"
+#include "details.h"
 #include "files.h"
 #include "input.h"
 #include "list_page.h"
 #include "manager_state.h"
+#include "online_update.h"
 #include "play.h"
 #include "process.h"
 #include "screen.h"
+#include "settings_screen.h"
 #include "users.h"
 
 namespace {
@@ -89,12 +92,15 @@ bool carryOutAction(int32_t code) {
         manager.firstRow = 0;
         buildPlayList();
         return true;
-    case actionOnlineList: // the update fetch comes with the online update
+    case actionOnlineList:
+        manager.firstRow = 0;
+        if (manager.serverManagerVersion == 0) runUpdateFetch();
+        return true;
     case actionActivationList:
         manager.firstRow = 0;
         return true;
-    case actionSettings: // the settings screen follows
-        return true;
+    case actionSettings:
+        return runSettingsScreen() != actionEnd;
     case actionCredits:
         showCredits();
         return true;
@@ -103,11 +109,16 @@ bool carryOutAction(int32_t code) {
     default:
         break;
     }
-    if (code < 0 || code >= infoCodeBase) return true; // paging, nothing chosen; details follow
+    if (code < 0) return true; // paging or nothing chosen
     std::vector<CatalogEntry>& list = shownList();
+    if (code >= infoCodeBase) {
+        if (size_t(code - infoCodeBase) >= list.size()) return true;
+        return showDetails(list[size_t(code - infoCodeBase)]) != actionEnd;
+    }
     if (size_t(code) >= list.size()) return true;
     CatalogEntry& entry = list[size_t(code)];
     if (manager.listMode == playListMode) playPatience(entry);
+    if (manager.listMode == onlineListMode) installOnlineEntry(code);
     if (manager.listMode == activationListMode) entry.inactive = entry.inactive == 0 ? -1 : 0;
     return true;
 }

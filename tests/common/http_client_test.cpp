@@ -5,10 +5,12 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -168,6 +170,17 @@ TEST(HttpClient, ServerThatNeverAnswersTimesOutWithWhatArrived) {
     EXPECT_EQ(httpExchange("127.0.0.1", server.port(), httpGetRequest("h", "x", ""), 1000), "");
 }
 
+TEST(HttpClient, AServerThatDripsIsCutAtTheDeadline) {
+    TestServer server("drip");
+    ASSERT_NE(server.port(), 0);
+    // Every byte is progress, so only the deadline ends the wait.
+    const std::string response =
+        httpExchange("127.0.0.1", server.port(), httpGetRequest("h", "x", ""), 5000, 1500);
+    EXPECT_GT(response.size(), 0u);
+    EXPECT_LT(response.size(), 100u);
+    EXPECT_EQ(response, pattern(response.size()));
+}
+
 TEST(HttpClient, RefusedConnection) {
     EXPECT_EQ(httpExchange("127.0.0.1", closedPort(), httpGetRequest("h", "x", ""), 1000),
               "Couldn't connect to host");
@@ -243,12 +256,16 @@ TEST(HttpClient, GetOnPort80) {
 }
 
 TEST(HttpClient, PostOnPort80) {
+    // Other tests serve on port 80 too; they take turns through this lock.
+    const int turn = open("/tmp/quendalor_tests_port80.lock", O_CREAT | O_RDWR, 0666);
+    if (turn >= 0) flock(turn, LOCK_EX);
     TestServer server("record", 80);
     if (server.port() != 80) GTEST_SKIP() << "port 80 is not free";
     EXPECT_EQ(httpPost("127.0.0.1", "a", "k=v&w=1"), okResponse);
     EXPECT_EQ(server.received(), "POST /a HTTP/1.0\r\nHost: 127.0.0.1\r\n"
                                  "Content-Type: application/x-www-form-urlencoded\r\n"
                                  "Content-Length: 7\r\nConnection: close\r\n\r\nk=v&w=1\r\n");
+    if (turn >= 0) close(turn);
 }
 
 } // namespace

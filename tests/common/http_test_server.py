@@ -78,10 +78,18 @@ def main():
         time.sleep(0.5)
         conn.sendall(b"EF")
     elif mode == "big":
+        conn.settimeout(None)  # a client slowed by a busy machine must not cut the answer short
         try:
             conn.sendall(pattern((32 << 20) + 100000))
         except OSError:
             pass  # the client stops reading at its cap
+    elif mode == "drip":
+        try:
+            for byte in pattern(100):
+                conn.sendall(bytes([byte]))
+                time.sleep(0.1)
+        except OSError:
+            pass  # the client gave up at its deadline
     elif mode == "silent":
         time.sleep(30)
     conn.close()

@@ -150,3 +150,23 @@ TEST_F(ManagerProgramTest, TheListPageShowsTheEntriesAndVersions) {
 }
 
 } // namespace
+
+namespace {
+
+// The list page's "Einstellungen" and "?" lead to their screens, and the
+// window's close button there ends the program as on the list page.
+TEST_F(ManagerProgramTest, SettingsAndDetailsAreReachedFromTheListAndClosingThereEnds) {
+    existingUser("bert");
+    fs::create_directories(folder / "karten" / "40standard");
+    write("karten/ruecken/40standard.bmp", "");
+    EXPECT_EQ(run(click(460, 560, 100) + "600 close\n"), 0) << read("stderr");
+    EXPECT_EQ(read("benutzer/bert/einstellung"), "40standard\r\n40standard 0\r\n-1\r\n 0\r\n&hFFDD55\r\n");
+    const std::string shot = (folder / "details.bmp").string();
+    EXPECT_EQ(run(click(246, 81, 100) + "400 screenshot " + shot + "\n600 close\n"), 0) << read("stderr");
+    plat::Image screen = plat::createImage(800, 600);
+    ASSERT_TRUE(plat::loadBmp(shot, screen));
+    EXPECT_EQ(plat::imagePixel(screen, 20, 15), 0xFFFFFFu); // the miniature's frame, not the list page
+    EXPECT_EQ(read("benutzer/bert/inaktiv"), "");           // ended the regular way
+}
+
+} // namespace
