@@ -58,7 +58,7 @@ TEST_F(EngineProgramTest, PlayerSettingsColourTheTable) {
     EXPECT_EQ(run("klondike -n anna -r 1 -z 42", giveUpScript(shot), code), " 131072\r\n");
     plat::Image table = plat::createImage(410, 420, 0);
     ASSERT_TRUE(plat::loadBmp(shot, table));
-    EXPECT_EQ(plat::imagePixel(table, 150, 370), 0x008000u); // below the piles, above the status bar
+    EXPECT_EQ(plat::imagePixel(table, 155, 340), 0x008000u); // between two rows, above the status bar
 }
 
 std::string fileBytes(const fs::path& path) {

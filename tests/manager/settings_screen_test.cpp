@@ -255,7 +255,7 @@ TEST_F(SettingsScreenTest, TheEngineStartsWithTheSetAndColourChosenHere) {
     ASSERT_EQ(lines()[0], "48standard");
     ASSERT_EQ(lines()[4], "&h336699");
     writeFile("engine_script", "300 screenshot " + (folder / "table.bmp").string() +
-                                   "\n400 key ESC\n500 move 320 300\n600 down 1\n650 up 1\n");
+                                   "\n400 key ESC\n500 move 380 325\n600 down 1\n650 up 1\n");
     fs::copy_file(fs::path(BINARY_DIR) / "headless" / "tolvern_headless", folder / "tolvern");
     const std::string command = "PLATFORM_SCRIPT='" + (folder / "engine_script").string() + "' '" +
                                 (folder / "tolvern").string() + "' klondike -n anna -r 1 -z 1 > '" +
@@ -265,7 +265,7 @@ TEST_F(SettingsScreenTest, TheEngineStartsWithTheSetAndColourChosenHere) {
     ASSERT_TRUE(fs::exists(folder / "table.bmp")) << readFile("errors");
     const std::string bmp = readFile("table.bmp");
     const int32_t width = int32_t(uint8_t(bmp[18]) | uint8_t(bmp[19]) << 8);
-    EXPECT_EQ(width, (37 + 4) * 12); // u is 48 / 4
+    EXPECT_EQ(width, (32 + 4) * 12); // u is 48 / 4
     const int32_t height = int32_t(uint8_t(bmp[22]) | uint8_t(bmp[23]) << 8);
     table = plat::createImage(width, height);
     ASSERT_TRUE(plat::loadBmp((folder / "table.bmp").string(), table));
