@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "backend.h"
+#include "screen.h"
 #include "screen_pages.h"
 
 namespace plat {
@@ -42,6 +43,18 @@ void sleepMs(int ms) {
         backend::pollEvents();
         presentThrottled();
     }
+}
+
+void idlePause(int ms) {
+    if (backend::secondsSinceInput() < quietSecondsBeforeIdleWait || input_state::keyQueued()) {
+        sleepMs(ms);
+        return;
+    }
+    input_state::setWaitingIn("sleep");
+    presentIfChanged(); // nothing drawn may stay unshown while the program waits
+    backend::waitForInput(longestIdleWaitMs);
+    backend::pollEvents();
+    presentThrottled();
 }
 
 double clockSeconds() {
