@@ -23,9 +23,11 @@ bool keyQueued() {
 void sleepMs(int ms) {
     input_state::setWaitingIn("sleep");
     if (ms == -1) {
+        // Only a key ends this pause, so it may block until input comes.
         while (!keyQueued()) {
             input_state::setWaitingIn("sleep");
-            backend::sleepMs(sliceMs);
+            presentIfChanged();
+            backend::waitForInput(longestIdleWaitMs);
         }
         return;
     }

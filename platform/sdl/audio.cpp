@@ -167,6 +167,7 @@ void openDevice() {
     SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (device == 0) {
         SDL_Log("no sound: %s", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO); // its device watch would wake the program ten times a second
         return;
     }
     decodeWaitingSamples();

@@ -30,6 +30,7 @@
     X(SDL_PollEvent)                                                                                         \
     X(SDL_PumpEvents)                                                                                        \
     X(SDL_Quit)                                                                                              \
+    X(SDL_QuitSubSystem)                                                                                     \
     X(SDL_SetHint)                                                                                           \
     X(SDL_SetWindowTitle)                                                                                    \
     X(SDL_ShowCursor)                                                                                        \
