@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Start time, memory and idle cost of the real tolvern, measured from outside
 under its own Xvfb, interleaved with two well-known patience programs when they
 are installed (AisleRiot's sol, KPatience's kpat; Debian packages aisleriot and
