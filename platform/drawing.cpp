@@ -75,6 +75,12 @@ Clip clip(int x, int y, int w, int h) {
     return {std::max(x, 0), std::max(y, 0), std::min(x + w, screenWidth()), std::min(y + h, screenHeight())};
 }
 
+// Without a branch per pixel, so that the compiler puts several pixels per
+// instruction: card images are put a hundred times per table redraw.
+void putTransparent(const uint32_t* __restrict source, uint32_t* __restrict target, int count) {
+    for (int i = 0; i < count; ++i) target[i] = source[i] == transparentColour ? target[i] : source[i];
+}
+
 } // namespace
 
 void setDrawColour(uint32_t colour) {
@@ -202,8 +208,7 @@ void putImagePart(int x, int y, const Image& image, int w, int h, PutMode mode) 
             std::copy(source, source + count, target);
             break;
         case PutMode::Transparent:
-            for (int i = 0; i < count; ++i)
-                if (source[i] != transparentColour) target[i] = source[i];
+            putTransparent(source, target, count);
             break;
         case PutMode::Xor:
             for (int i = 0; i < count; ++i) target[i] = (target[i] ^ source[i]) & 0xFFFFFF;
