@@ -32,7 +32,7 @@ TABLE_COLOUR = 0xFFDD55  # the engine's default table colour
 
 
 def start_xvfb(name):
-    server = subprocess.Popen(["Xvfb", name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+    server = subprocess.Popen(["Xvfb", name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     for _ in range(100):
         try:
@@ -42,6 +42,16 @@ def start_xvfb(name):
             time.sleep(0.05)
     server.kill()
     sys.exit("Xvfb %s did not start" % name)
+
+
+def start_session_bus(env):
+    """A D-Bus session bus as a desktop has one (KPatience ends at once without)."""
+    if shutil.which("dbus-daemon") is None:
+        return None
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=env,
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+    return bus
 
 
 def peak_kib(pid):
@@ -117,10 +127,32 @@ class Run:
                 time.sleep(0.001)
         self.display = d
 
+    def pid(self):
+        """The process that owns the window (a launcher may have handed over)."""
+        try:
+            owner = self.window.get_full_property(self.display.intern_atom("_NET_WM_PID"), 0)
+            if owner and owner.value[0] > 0 and os.path.exists("/proc/%d" % owner.value[0]):
+                return owner.value[0]
+        except Exception:
+            pass
+        return self.process.pid
+
     def window_centre(self):
-        geometry = self.window.get_geometry()
-        origin = self.window.translate_coords(self.display.screen().root, 0, 0)
-        return -origin.x + geometry.width // 2, -origin.y + geometry.height // 2
+        """The centre of the program's largest mapped top-level window (the first
+        window to map may have been a splash that is gone by now)."""
+        best = None
+        for window in self.display.screen().root.query_tree().children:
+            try:
+                if window.get_attributes().map_state == 0:
+                    continue
+                geometry = window.get_geometry()
+            except Exception:
+                continue
+            if best is None or geometry.width * geometry.height > best.width * best.height:
+                best = geometry
+        if best is None:  # nothing mapped any more: the screen's centre
+            return 640, 512
+        return best.x + best.width // 2, best.y + best.height // 2
 
     def stop(self):
         if self.process.poll() is None:
@@ -137,11 +169,11 @@ def move_pointer(env, x, y):
     subprocess.run(["xdotool", "mousemove", str(x), str(y)], env=env, check=False)
 
 
-def version_call_ms(tolvern, rounds):
+def process_ms(argv, rounds):
     times = []
     for _ in range(rounds):
         start = time.perf_counter()
-        subprocess.run([tolvern, "-v"], stdout=subprocess.DEVNULL, check=True)
+        subprocess.run(argv, stdout=subprocess.DEVNULL, check=True)
         times.append((time.perf_counter() - start) * 1000)
     return statistics.median(times), min(times)
 
@@ -166,7 +198,9 @@ def main():
     server = start_xvfb(args.display)
     env = dict(os.environ, DISPLAY=args.display, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                XDG_DATA_HOME=os.path.join(home, ".local"), QT_QPA_PLATFORM="xcb")
-    programs = [("tolvern", [tolvern, "klondike"], TABLE_COLOUR)]
+    # As the manager starts it: a rule set given, so that no prompt comes first.
+    bus = start_session_bus(env)
+    programs = [("tolvern", [tolvern, "klondike", "-r", "1"], TABLE_COLOUR)]
     if shutil.which("sol") or os.path.exists("/usr/games/sol"):
         programs.append(("AisleRiot", [shutil.which("sol") or "/usr/games/sol", "--variation", "klondike"], None))
     if shutil.which("kpat") or os.path.exists("/usr/games/kpat"):
@@ -177,16 +211,18 @@ def main():
         for _ in range(args.rounds):
             for name, argv, colour in programs:
                 run = Run(argv, env, stage, colour)
+                print("%s: mapped after %s ms" % (name, run.map_ms), file=sys.stderr, flush=True)
                 results[name]["map"].append(run.map_ms)
                 results[name]["drawn"].append(run.drawn_ms)
                 time.sleep(1.0 if colour is None else 0.2)  # the peers fill their windows after the map
-                results[name]["peak"].append(peak_kib(run.process.pid) / 1024.0)
+                results[name]["peak"].append(peak_kib(run.pid()) / 1024.0)
                 run.stop()
 
         idle = {}
         for name, argv, colour in programs:
             run = Run(argv, env, stage, colour)
             if run.window is None:
+                print("%s: no window to idle in" % name, file=sys.stderr)
                 idle[name] = None
                 run.stop()
                 continue
@@ -197,15 +233,20 @@ def main():
                 else:
                     move_pointer(env, *run.window_centre())
                 time.sleep(args.settle)
-                cpu0, switches0 = cpu_and_switches(run.process.pid)
+                pid = run.pid()
+                cpu0, switches0 = cpu_and_switches(pid)
                 time.sleep(args.idle_seconds)
-                cpu1, switches1 = cpu_and_switches(run.process.pid)
+                cpu1, switches1 = cpu_and_switches(pid)
                 figures.append((place, 100.0 * (cpu1 - cpu0) / 1e9 / args.idle_seconds,
                                 (switches1 - switches0) / args.idle_seconds))
             idle[name] = figures
             run.stop()
-        version = version_call_ms(tolvern, 31)
+        version = process_ms([tolvern, "-v"], 31)
+        trivial = process_ms(["/bin/true"], 31)  # what any process costs on this machine now
     finally:
+        if bus is not None:
+            bus.terminate()
+            bus.wait()
         server.terminate()
         server.wait()
         shutil.rmtree(home, ignore_errors=True)
@@ -218,6 +259,7 @@ def main():
         for place, cpu, wakes in idle[name] or []:
             print("idle %-10s pointer %-7s %6.2f %% of a core %8.1f wake-ups/s" % (name, place, cpu, wakes))
     print("tolvern -v: median %.2f ms, best %.2f ms" % version)
+    print("/bin/true:  median %.2f ms, best %.2f ms" % trivial)
     if "AisleRiot" in results:
         ratio = median(results["tolvern"]["drawn"]) / median(results["AisleRiot"]["map"])
         print("tolvern table drawn / AisleRiot mapped: %.2f" % ratio)
