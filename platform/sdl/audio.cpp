@@ -13,6 +13,7 @@
 // started longest ago.
 #include "audio.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
@@ -67,13 +68,42 @@ struct Audio {
 // Never freed: the device may mix until the very end of the process.
 Audio& audio = *new Audio;
 
+// libvorbisfile is opened with the device, on its thread: a start without sound,
+// and every informational call, loads none of it.
+struct Vorbis {
+    decltype(&::ov_fopen) ov_fopen = nullptr;
+    decltype(&::ov_info) ov_info = nullptr;
+    decltype(&::ov_read_float) ov_read_float = nullptr;
+    decltype(&::ov_clear) ov_clear = nullptr;
+};
+
+const Vorbis* vorbis() {
+    static const Vorbis loaded = [] {
+        Vorbis v;
+        void* library = dlopen("libvorbisfile.so.3", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            SDL_Log("no sound: %s", dlerror());
+            return v;
+        }
+        v.ov_fopen = reinterpret_cast<decltype(v.ov_fopen)>(dlsym(library, "ov_fopen"));
+        v.ov_info = reinterpret_cast<decltype(v.ov_info)>(dlsym(library, "ov_info"));
+        v.ov_read_float = reinterpret_cast<decltype(v.ov_read_float)>(dlsym(library, "ov_read_float"));
+        v.ov_clear = reinterpret_cast<decltype(v.ov_clear)>(dlsym(library, "ov_clear"));
+        return v;
+    }();
+    bool complete = loaded.ov_fopen && loaded.ov_info && loaded.ov_read_float && loaded.ov_clear;
+    return complete ? &loaded : nullptr;
+}
+
 // Decodes an Ogg Vorbis file into stereo frames at the device's frequency; empty
 // when the file is no Vorbis stream.
 std::vector<float> decode(const std::string& path) {
+    const Vorbis* v = vorbis();
+    if (!v) return {};
     OggVorbis_File file;
-    if (ov_fopen(path.c_str(), &file) != 0) return {};
+    if (v->ov_fopen(path.c_str(), &file) != 0) return {};
     std::vector<float> frames;
-    vorbis_info* info = ov_info(&file, -1);
+    vorbis_info* info = v->ov_info(&file, -1);
     SDL_AudioStream* stream = info ? SDL_NewAudioStream(AUDIO_F32SYS, Uint8(info->channels), int(info->rate),
                                                         AUDIO_F32SYS, deviceChannels, deviceFrequency)
                                    : nullptr;
@@ -85,8 +115,8 @@ std::vector<float> decode(const std::string& path) {
         int section = 0;
         long read = 0;
         long total = 0;
-        while (total < inputLimit && (read = ov_read_float(&file, &pcm, 4096, &section)) > 0) {
-            vorbis_info* now = ov_info(&file, section);
+        while (total < inputLimit && (read = v->ov_read_float(&file, &pcm, 4096, &section)) > 0) {
+            vorbis_info* now = v->ov_info(&file, section);
             if (!now || now->channels != channels || now->rate != info->rate) break; // a chained stream
             interleaved.resize(size_t(read) * size_t(channels));
             for (long i = 0; i < read; ++i)
@@ -101,7 +131,7 @@ std::vector<float> decode(const std::string& path) {
         frames.resize(got > 0 ? size_t(got) / sizeof(float) : 0);
         SDL_FreeAudioStream(stream);
     }
-    ov_clear(&file);
+    v->ov_clear(&file);
     return frames;
 }
 
