@@ -22,7 +22,7 @@ void BM_RedrawTwoDeckTable(benchmark::State& state) {
     }
     state.counters["cards"] = 104;
 }
-BENCHMARK(BM_RedrawTwoDeckTable)->Arg(10)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RedrawTwoDeckTable)->Arg(10)->Arg(16)->Arg(24)->Unit(benchmark::kMicrosecond);
 
 // What the redraw spends in its two waits for the vertical refresh: on the
 // memory backend each is one present of the changed page. Subtract twice this
@@ -35,7 +35,7 @@ void BM_RefreshWait(benchmark::State& state) {
         plat::waitVerticalRefresh();
     }
 }
-BENCHMARK(BM_RefreshWait)->Arg(10)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefreshWait)->Arg(10)->Arg(16)->Arg(24)->Unit(benchmark::kMicrosecond);
 
 // One flight step of animateMove (restore the background, save the next one,
 // put the sprite, unlock and present; the 10 ms pause is virtual): a 6-card run

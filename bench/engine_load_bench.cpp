@@ -1,9 +1,11 @@
-// Cost of reading and dealing the largest shipped description, as game start
-// does it: the root in file mode, the content converted, then the loader.
+// Cost of reading and dealing each shipped description, as game start does it:
+// the root in file mode, the content converted, then the loader.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine_state.h"
 #include "loader.h"
@@ -14,23 +16,16 @@
 
 namespace {
 
-std::filesystem::path largestDescription() {
-    std::filesystem::path largest;
-    std::uintmax_t largestSize = 0;
+std::vector<std::filesystem::path> shippedDescriptions() {
+    std::vector<std::filesystem::path> found;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(STAGE_DIR "/spiele", error)) {
-        if (entry.path().extension() != ".xml") continue;
-        std::uintmax_t size = entry.file_size(error);
-        if (!error && size > largestSize) {
-            largest = entry.path();
-            largestSize = size;
-        }
-    }
-    return largest;
+    for (const auto& entry : std::filesystem::directory_iterator(STAGE_DIR "/spiele", error))
+        if (entry.path().extension() == ".xml") found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 void loadAndDeal(const std::string& path, double seed) {
-    resetEngineState();
     createBuiltInTemplates();
     engine.ruleSetNumber = 1; // as the manager passes it: no rule-set prompt
     plat::seedRandom(seed);
@@ -41,19 +36,24 @@ void loadAndDeal(const std::string& path, double seed) {
     loadDescription(root.content, "");
 }
 
-void BM_LoadAndDealLargestDescription(benchmark::State& state) {
-    std::filesystem::path description = largestDescription();
-    if (description.empty()) {
-        state.SkipWithError("no description in " STAGE_DIR "/spiele");
-        return;
-    }
+// Each start loads one description into a fresh engine (letting go of the last
+// one's tables is timed too).
+void BM_LoadAndDeal(benchmark::State& state, const std::filesystem::path& description) {
     double seed = 1;
     for (auto _ : state) {
+        resetEngineState();
         loadAndDeal(description.string(), seed++);
         benchmark::DoNotOptimize(engine.pileCount);
     }
-    state.SetLabel(description.filename().string() + ", " + std::to_string(engine.pileCount) + " piles");
+    state.SetLabel(std::to_string(engine.pileCount) + " piles");
 }
-BENCHMARK(BM_LoadAndDealLargestDescription)->Unit(benchmark::kMicrosecond);
+
+const bool registered = [] {
+    for (const auto& description : shippedDescriptions())
+        benchmark::RegisterBenchmark(("BM_LoadAndDeal/" + description.filename().string()).c_str(),
+                                     BM_LoadAndDeal, description)
+            ->Unit(benchmark::kMicrosecond);
+    return true;
+}();
 
 } // namespace

@@ -16,8 +16,9 @@ void BM_IdleRound(benchmark::State& state) {
     resetEngineState();
     libraryPalette = enginePalette;
     plat::memory::reset();
-    // A far-away last event keeps the script alive for the whole run.
-    plat::memory::loadScript("0 move 100 100\n900000000 move 100 100\n");
+    // A far-away last event keeps the script alive for the whole run, also when idle
+    // rounds wait up to ten virtual seconds each.
+    plat::memory::loadScript("0 move 100 100\n1000000000000000 move 100 100\n");
     plat::openScreen(340, 280, 35);
     engine.piles.assign(2, Pile{});
     for (auto _ : state) mainLoopRound();

@@ -11,18 +11,27 @@
 
 constexpr uint32_t revisionWord = 0x2002742C;
 
+// A table of size records with room for a large description, so that loading
+// one never moves the records read so far.
+template <typename Record> std::vector<Record> tableWithRoom(size_t size, size_t room) {
+    std::vector<Record> table;
+    table.reserve(room);
+    table.resize(size);
+    return table;
+}
+
 struct EngineState {
     // Tables (slot 0 unused where the tables count from 1).
-    std::vector<Pile> piles = std::vector<Pile>(1);
+    std::vector<Pile> piles = tableWithRoom<Pile>(1, 64);
     int32_t pileCount = 0;
-    std::vector<Pile> undoPiles = std::vector<Pile>(1);
-    std::vector<PileTemplate> pileTemplates = std::vector<PileTemplate>(1);
+    std::vector<Pile> undoPiles = tableWithRoom<Pile>(1, 64);
+    std::vector<PileTemplate> pileTemplates = tableWithRoom<PileTemplate>(1, 32);
     int32_t templateCount = 0;
-    std::vector<RuleRecord> actionRules = std::vector<RuleRecord>(1);
+    std::vector<RuleRecord> actionRules = tableWithRoom<RuleRecord>(1, 128);
     int32_t actionRuleCount = 0;
-    std::vector<RuleRecord> phaseRules = std::vector<RuleRecord>(1);
+    std::vector<RuleRecord> phaseRules = tableWithRoom<RuleRecord>(1, 64);
     int32_t phaseRuleCount = 0;
-    std::vector<RuleItem> ruleItems = std::vector<RuleItem>(1);
+    std::vector<RuleItem> ruleItems = tableWithRoom<RuleItem>(1, 512);
     int32_t ruleItemCount = 0;
     std::string ruleLinkPool;
     // hitMap[column][row], columns 0..tableColumns + 3, rows 0..tableRows + 5.

@@ -207,7 +207,7 @@ void mainLoopRound() {
     if (!windowClosedInMenu) {
         actOnKey(input.key);
         if (input.key != plat::windowCloseKey && !gameWon()) {
-            plat::sleepMs(1);
+            plat::idlePause(1);
             if (!isPressMask(input.buttons)) return;
         }
     }

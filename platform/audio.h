@@ -1,4 +1,4 @@
-// The five audio calls the engine makes, over SDL2_mixer. No device: silence.
+// The five audio calls the engine makes, over SDL2 audio with our own mixer. No device: silence.
 #pragma once
 #include <cstdint>
 

@@ -19,6 +19,11 @@ void pollEvents();
 // A real or virtual pause of at most ms, no key logic; it may return earlier when
 // input arrives (the shared code loops until the time is up).
 void sleepMs(int ms);
+// Waits for the next input for at most ms; any input (a key, the pointer, a
+// button, a window event) ends it at once.
+void waitForInput(int ms);
+// Seconds since the last input of any kind reached the program.
+double secondsSinceInput();
 double clockSeconds();     // wall clock or virtual clock
 double monotonicSeconds(); // for throttling presents
 void setMouseVisible(bool visible);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "backend.h"
+#include "screen.h"
 #include "screen_pages.h"
 #include "termination.h"
 
@@ -11,6 +12,21 @@ namespace plat {
 namespace {
 
 constexpr int sliceMs = 10; // how often a pause looks at the keys and the screen
+// A wait for input is made of waits this long, so that a signal to end the program
+// is acted on within a fraction of a second even while nothing else happens.
+constexpr int idleSliceMs = 200;
+
+// Waits until input comes, at most ms; true when some came.
+bool waitForInputInSlices(int ms) {
+    for (int waited = 0; waited < ms; waited += idleSliceMs) {
+        double quiet = backend::secondsSinceInput();
+        backend::waitForInput(std::min(idleSliceMs, ms - waited));
+        backend::pollEvents();
+        checkTermination();
+        if (backend::secondsSinceInput() < quiet || input_state::keyQueued()) return true;
+    }
+    return false;
+}
 
 // Every pause looks at the window's events and at termination signals.
 void pollPausing() {
@@ -29,9 +45,11 @@ bool keyQueued() {
 void sleepMs(int ms) {
     input_state::setWaitingIn("sleep");
     if (ms == -1) {
+        // Only a key ends this pause, so it may block until input comes.
         while (!keyQueued()) {
             input_state::setWaitingIn("sleep");
-            backend::sleepMs(sliceMs);
+            presentIfChanged();
+            waitForInputInSlices(longestIdleWaitMs);
         }
         return;
     }
@@ -49,6 +67,17 @@ void sleepMs(int ms) {
         pollPausing();
         presentThrottled();
     }
+}
+
+void idlePause(int ms) {
+    if (backend::secondsSinceInput() < quietSecondsBeforeIdleWait || input_state::keyQueued()) {
+        sleepMs(ms);
+        return;
+    }
+    input_state::setWaitingIn("sleep");
+    presentIfChanged(); // nothing drawn may stay unshown while the program waits
+    waitForInputInSlices(longestIdleWaitMs);
+    presentThrottled();
 }
 
 double clockSeconds() {

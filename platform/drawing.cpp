@@ -127,6 +127,12 @@ Clip clip(int64_t x, int64_t y, int64_t w, int64_t h) {
     return {int(x0), int(y0), int(x1), int(y1)};
 }
 
+// Without a branch per pixel, so that the compiler puts several pixels per
+// instruction: card images are put a hundred times per table redraw.
+void putTransparent(const uint32_t* __restrict source, uint32_t* __restrict target, int count) {
+    for (int i = 0; i < count; ++i) target[i] = source[i] == transparentColour ? target[i] : source[i];
+}
+
 } // namespace
 
 void setDrawColour(uint32_t colour) {
@@ -261,8 +267,7 @@ void putImagePart(int x, int y, const Image& image, int w, int h, PutMode mode) 
             std::copy(source, source + count, target);
             break;
         case PutMode::Transparent:
-            for (int i = 0; i < count; ++i)
-                if (source[i] != transparentColour) target[i] = source[i];
+            putTransparent(source, target, count);
             break;
         case PutMode::Xor:
             for (int i = 0; i < count; ++i) target[i] = (target[i] ^ source[i]) & 0xFFFFFF;

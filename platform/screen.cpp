@@ -24,6 +24,7 @@ struct Screen {
     int visible = 0;
     bool locked = false;
     bool changed = false;
+    bool pagesAlike = false; // nothing drawn on either page since one was copied onto the other
     double lastPresent = -1.0;
 };
 
@@ -54,6 +55,7 @@ uint32_t* pixels(int page) {
 }
 
 void touched(int page) {
+    screen.pagesAlike = false;
     if (page != screen.visible) return;
     screen.changed = true;
     presentThrottled();
@@ -91,6 +93,7 @@ bool openScreen(int width, int height, int textRows) {
     screen.work = 0;
     screen.visible = 0;
     screen.locked = false;
+    screen.pagesAlike = true;
     present();
     static bool exitHook = std::atexit(presentAtExit) == 0;
     (void)exitHook;
@@ -157,8 +160,12 @@ int visiblePage() {
 
 void copyPage(int from, int to) {
     if (!screen.open || !validPage(from) || !validPage(to) || from == to) return;
+    // A table redraw copies the finished page back first; mostly nothing was drawn
+    // over it since, and a copy of the same pixels would cost a whole page for nothing.
+    if (screen.pagesAlike) return;
     screen.page[to] = screen.page[from];
     pages::touched(to);
+    screen.pagesAlike = true;
 }
 
 void lockScreen() {

@@ -38,6 +38,7 @@ struct Memory {
     double now = 0;
     std::vector<Event> events;
     size_t next = 0;
+    double lastInput = 0; // the stamp of the last event taken
     std::string title;
     bool mouseVisible = true;
     int warpX = -1;
@@ -172,8 +173,10 @@ void apply(const Event& event) {
 }
 
 void applyDueEvents(Memory& memory) {
-    while (memory.next < memory.events.size() && memory.events[memory.next].ms <= memory.now)
+    while (memory.next < memory.events.size() && memory.events[memory.next].ms <= memory.now) {
+        memory.lastInput = memory.events[memory.next].ms;
         apply(memory.events[memory.next++]);
+    }
 }
 
 void endWhenOutOfInput(const Memory& memory) {
@@ -301,6 +304,20 @@ void sleepMs(int ms) {
     if (ms > 0) memory.now = memory::firstKeyBefore(memory, memory.now + ms);
     memory::applyDueEvents(memory);
     memory::endWhenOutOfInput(memory);
+}
+
+void waitForInput(int ms) {
+    memory::Memory& memory = state();
+    double until = memory.now + std::max(ms, 0);
+    if (memory.next < memory.events.size())
+        until = std::min(until, std::max(memory.events[memory.next].ms, memory.now));
+    memory.now = until;
+    memory::applyDueEvents(memory);
+    memory::endWhenOutOfInput(memory);
+}
+
+double secondsSinceInput() {
+    return (state().now - state().lastInput) / 1000.0;
 }
 
 double clockSeconds() {

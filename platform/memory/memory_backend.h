@@ -19,7 +19,8 @@
 // virtual clock reaches them: keys enter the 15-key queue, pointer and button
 // events change the mouse state. A sleep advances the clock by its length (one
 // that ends early on a key only to that key's stamp); every poll advances it by
-// 10 microseconds.
+// 10 microseconds. A wait for input (the idle pause) ends at the next event's
+// stamp.
 //
 // When no event is left and 60 virtual seconds have passed since the last one,
 // the program writes "memory backend: out of script input while waiting in

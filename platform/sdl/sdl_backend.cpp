@@ -1,12 +1,14 @@
 // The SDL2 backend: one fixed-size window that shows the visible page, and the
 // keyboard and mouse events that feed the shared input state.
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "backend.h"
+#include "sdl_library.h"
 #include "sdl_start.h"
 
 namespace plat::backend {
@@ -23,9 +25,24 @@ struct Window {
 
 Window sdl;
 
+// When SDL last read the window system, and when it last brought any event.
+struct EventPump {
+    double lastPump = -1.0;
+    double lastEvent = 0.0;
+};
+
+EventPump pump;
+
+std::vector<void (*)()> waitingForWindow;
+
+double now() {
+    return monotonicSeconds();
+}
+
 bool startVideo() {
     if (sdl.videoStarted) return true;
     if (sdl.videoFailed) return false;
+    if (!loadSdl()) return false;
     sdl::prepareSdlStart();
     // Without a display SDL would fall back to its invisible drivers, and the
     // program would run on unseen. SDL_VIDEODRIVER still chooses any driver.
@@ -221,7 +238,15 @@ bool openWindow(int width, int height) {
     sdl.height = height;
     SDL_StartTextInput();
     input_state::setPointer(-1, -1);
+    for (auto work : std::exchange(waitingForWindow, {})) work();
     return true;
+}
+
+void afterWindowOpens(void (*work)()) {
+    if (sdl.window)
+        work();
+    else
+        waitingForWindow.push_back(work);
 }
 
 void closeWindow() {
@@ -260,15 +285,55 @@ void present(const uint32_t* pixels, int width, int height) {
     SDL_UpdateWindowSurface(sdl.window);
 }
 
-void pollEvents() {
-    if (!sdl.videoStarted || sdl::displayLost()) return;
+// Reading the window system costs a system call or two even when nothing came, and
+// the programs poll several times per round: once a millisecond is enough to see
+// input at once.
+constexpr double pumpPeriod = 0.001;
+
+void takeQueuedEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handle(event);
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        pump.lastEvent = now();
+        handle(event);
+    }
     updatePointer();
 }
 
+void pollEvents() {
+    if (!sdl.videoStarted || sdl::displayLost()) return;
+    if (now() - pump.lastPump >= pumpPeriod) {
+        SDL_PumpEvents();
+        pump.lastPump = now();
+    }
+    takeQueuedEvents();
+}
+
+// Blocks on the window system until an event comes or ms have passed.
+void waitForEvent(int ms) {
+    SDL_Event event;
+    bool arrived = SDL_WaitEventTimeout(&event, ms) == 1;
+    pump.lastPump = now(); // the wait has read the window system
+    if (arrived) {
+        pump.lastEvent = now();
+        handle(event);
+    }
+    takeQueuedEvents();
+}
+
 void sleepMs(int ms) {
-    if (ms > 0) SDL_Delay(Uint32(ms));
+    if (ms <= 0) return;
+    if (sdl.window && !sdl::displayLost())
+        waitForEvent(ms);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void waitForInput(int ms) {
+    sleepMs(ms);
+}
+
+double secondsSinceInput() {
+    return now() - pump.lastEvent;
 }
 
 double clockSeconds() {

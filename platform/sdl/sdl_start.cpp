@@ -1,11 +1,11 @@
 #include "sdl_start.h"
 
-#include <SDL.h>
-#include <X11/Xlib.h>
+#include <dlfcn.h>
 
 #include <cstdlib>
 #include <cstring>
 
+#include "sdl_library.h"
 #include "termination.h"
 
 namespace plat::sdl {
@@ -14,7 +14,7 @@ namespace {
 bool lost = false;
 
 // Xlib ends the program when this returns, so it never does.
-int onLostConnection(Display*) {
+int onLostConnection(void*) {
     lost = true;
     endOnLostDisplay();
 }
@@ -29,9 +29,16 @@ void prepareSdlStart() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
 
+// SDL's X11 driver has loaded Xlib already; the handler is set through the
+// library that is there, so the program links no X library of its own.
 void watchDisplayConnection() {
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && std::strcmp(driver, "x11") == 0) XSetIOErrorHandler(onLostConnection);
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xlib) return;
+    using Handler = int (*)(void*);
+    auto setHandler = reinterpret_cast<Handler (*)(Handler)>(dlsym(xlib, "XSetIOErrorHandler"));
+    if (setHandler) setHandler(onLostConnection);
 }
 
 bool displayLost() {

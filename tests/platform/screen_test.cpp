@@ -28,6 +28,27 @@ TEST_F(ScreenTest, DrawingGoesToTheWorkingPageOnly) {
     EXPECT_EQ(readPixel(0, 3, 4), 0x123456u);
 }
 
+// Copies between pages that hold the same pixels are skipped; drawing on either
+// page, by any call, makes the next copy real again.
+TEST_F(ScreenTest, APageCopyAfterDrawingOnEitherPageCopies) {
+    openScreen(16, 16, 2);
+    copyPage(0, 1);
+    setWorkPage(0);
+    drawPixel(1, 1, 0xABCDEF); // on the page copied from
+    copyPage(1, 0);
+    EXPECT_EQ(readPixel(0, 1, 1), 0u);
+    setWorkPage(1);
+    fillBox(0, 0, 3, 3, 0x00FF00); // on the page copied to
+    copyPage(0, 1);
+    EXPECT_EQ(readPixel(1, 2, 2), 0u);
+    copyPage(0, 1); // alike: nothing to do, nothing lost
+    EXPECT_EQ(readPixel(1, 2, 2), 0u);
+    setWorkPage(0);
+    putImage(4, 4, createImage(2, 2, 0x0000FF), PutMode::Transparent);
+    copyPage(0, 1);
+    EXPECT_EQ(readPixel(1, 5, 5), 0x0000FFu);
+}
+
 TEST_F(ScreenTest, OnlyTheVisiblePageIsPresented) {
     openScreen(32, 32, 4);
     setWorkPage(1);

@@ -1,13 +1,22 @@
-// Sound is optional: without a device every call answers and nothing plays; with
-// one (SDL's dummy driver) samples load and play any number of times.
+// Sound is optional: without a device every play call answers 0 and nothing
+// crashes; with one (SDL's dummy driver) samples load and play any number of
+// times. The device is opened on a thread once the window is up, so the tests
+// open a window and wait (with a bound only a hang reaches) for it to run.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "audio.h"
+#include "screen.h"
+#include "x_display.h"
 
 namespace {
 
@@ -21,71 +30,145 @@ int inChild(int (*body)()) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Exit codes tell which call went wrong.
-int withoutDevice() {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    if (BASS_Init(-1, 44100, 1, nullptr, nullptr) != 0) return 10;
-    HSAMPLE sample = BASS_SampleLoad(0, "snd\\legen.ogg", 0, 0, 16, 0);
-    if (sample != 0) return 11;
-    HCHANNEL channel = BASS_SampleGetChannel(sample, 0);
-    if (channel != 0) return 12;
-    if (BASS_ChannelSetAttribute(channel, BASS_ATTRIB_VOL, 1.0f) != 0) return 13;
-    if (BASS_ChannelSetAttribute(channel, BASS_ATTRIB_PAN, 0.0f) != 0) return 14;
-    if (BASS_ChannelPlay(channel, 0) != 0) return 15;
-    return 0;
-}
-
 std::string makeSample() {
     std::string path =
         (std::filesystem::temp_directory_path() / ("sdl_audio_" + std::to_string(getpid()) + ".ogg"));
-    std::string command = "sox -n -r 44100 -c 1 " + path + " synth 0.3 sine 440 2>/dev/null";
+    std::string command = "sox -n -r 22050 -c 1 " + path + " synth 0.3 sine 440 2>/dev/null";
     return std::system(command.c_str()) == 0 ? path : "";
+}
+
+// Plays the sample's channel until the device runs (true) or 20 s have passed.
+bool playsOnceTheDeviceRuns(HCHANNEL channel) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+        if (BASS_ChannelPlay(channel, 0) != 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// Exit codes tell which call went wrong.
+int withoutDevice() {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    std::string path = makeSample();
+    if (path.empty()) return 0;
+    if (BASS_Init(-1, 44100, 1, nullptr, nullptr) == 0) return 10;
+    HSAMPLE sample = BASS_SampleLoad(0, path.c_str(), 0, 0, 16, 0);
+    std::filesystem::remove(path);
+    if (sample == 0) return 11;
+    if (!plat::openScreen(64, 48, 6)) return 12;
+    HCHANNEL channel = BASS_SampleGetChannel(sample, 0);
+    // The device's start fails on its thread: plays stay silent, for a while and after.
+    for (int i = 0; i < 100; ++i) {
+        if (BASS_ChannelSetAttribute(channel, BASS_ATTRIB_VOL, 1.0f) == 0) return 13;
+        if (BASS_ChannelPlay(channel, 0) != 0) return 14;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return 0;
+}
+
+// The window comes up only after the samples were loaded, as in the engine.
+int samplePlaysAnyNumberOfTimes() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string path = makeSample();
+    if (path.empty()) return 0;
+    if (BASS_Init(-1, 44100, 1, nullptr, nullptr) == 0) return 10;
+    HSAMPLE sample = BASS_SampleLoad(0, path.c_str(), 0, 0, 2, 0);
+    if (sample == 0) return 11;
+    if (BASS_ChannelPlay(BASS_SampleGetChannel(sample, 0), 0) != 0) return 12; // no device yet
+    if (!plat::openScreen(64, 48, 6)) return 13;
+    if (!playsOnceTheDeviceRuns(BASS_SampleGetChannel(sample, 0))) return 14;
+    std::filesystem::remove(path); // decoded once, when the device came up
+    std::vector<HCHANNEL> used;
+    for (int i = 0; i < 5; ++i) {
+        HCHANNEL channel = BASS_SampleGetChannel(sample, 0);
+        if (channel == 0) return 20;
+        if (BASS_ChannelSetAttribute(channel, BASS_ATTRIB_VOL, 1.0f) == 0) return 21;
+        if (BASS_ChannelSetAttribute(channel, BASS_ATTRIB_PAN, 0.0f) == 0) return 22;
+        if (BASS_ChannelPlay(channel, 1) == 0) return 23;
+        used.push_back(channel);
+    }
+    // With room for two at once, the channels take turns: the oldest is reused.
+    if (used[1] == used[0] || used[2] != used[0] || used[3] != used[1]) return 30;
+    // Only new channels are wanted, but both play: none is given.
+    if (BASS_SampleGetChannel(sample, 1) != 0) return 31;
+    // A sample loaded while the device runs is decoded at once and plays.
+    std::string late = makeSample();
+    HSAMPLE second = BASS_SampleLoad(0, late.c_str(), 0, 0, 1, 0);
+    std::filesystem::remove(late);
+    if (second == 0 || BASS_ChannelPlay(BASS_SampleGetChannel(second, 0), 0) == 0) return 32;
+    return 0;
+}
+
+int missingAndBadSamples() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (BASS_Init(-1, 44100, 1, nullptr, nullptr) == 0) return 10;
+    if (BASS_SampleLoad(0, "snd\\fehlt.ogg", 0, 0, 16, 0) != 0) return 11;
+    std::string notOgg =
+        (std::filesystem::temp_directory_path() / ("sdl_audio_bad_" + std::to_string(getpid()) + ".ogg"));
+    if (std::system(("echo kein Klang > " + notOgg).c_str()) != 0) return 0;
+    HSAMPLE bad = BASS_SampleLoad(0, notOgg.c_str(), 0, 0, 16, 0);
+    if (!plat::openScreen(64, 48, 6)) return 12;
+    std::string good = makeSample();
+    HSAMPLE sample = BASS_SampleLoad(0, good.c_str(), 0, 0, 1, 0);
+    if (!playsOnceTheDeviceRuns(BASS_SampleGetChannel(sample, 0))) return 13; // the device runs now
+    std::filesystem::remove(notOgg);
+    std::filesystem::remove(good);
+    if (BASS_ChannelPlay(BASS_SampleGetChannel(bad, 0), 0) != 0) return 14; // loaded, but no sound in it
+    if (BASS_SampleGetChannel(0, 0) != 0 || BASS_SampleGetChannel(999, 0) != 0) return 15;
+    if (BASS_ChannelPlay(12345, 0) != 0 || BASS_ChannelSetAttribute(12345, BASS_ATTRIB_VOL, 1) != 0)
+        return 16;
+    return 0;
+}
+
+// SDL's disk driver writes what the device gets into a file: the played sine is in
+// it, at full volume and on both sides.
+int playedSoundReachesTheDevice() {
+    std::string output =
+        (std::filesystem::temp_directory_path() / ("sdl_audio_out_" + std::to_string(getpid()) + ".raw"));
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    std::string path = makeSample();
+    if (path.empty()) return 0;
+    if (BASS_Init(-1, 44100, 1, nullptr, nullptr) == 0) return 10;
+    HSAMPLE sample = BASS_SampleLoad(0, path.c_str(), 0, 0, 1, 0);
+    if (!plat::openScreen(64, 48, 6)) return 11;
+    bool played = playsOnceTheDeviceRuns(BASS_SampleGetChannel(sample, 0));
+    std::filesystem::remove(path);
+    if (!played) return 12;
+    std::this_thread::sleep_for(std::chrono::milliseconds(600)); // the sample lasts 0.3 s
+    std::FILE* file = std::fopen(output.c_str(), "rb");
+    if (!file) return 13;
+    float loudest[2] = {0, 0};
+    float frame[2];
+    while (std::fread(frame, sizeof frame, 1, file) == 1)
+        for (int side = 0; side < 2; ++side) loudest[side] = std::max(loudest[side], std::abs(frame[side]));
+    std::fclose(file);
+    std::filesystem::remove(output);
+    return loudest[0] > 0.5f && loudest[1] > 0.5f && loudest[0] <= 1.0f ? 0 : 14;
 }
 
 class SdlAudioTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ASSERT_NE(BASS_Init(-1, 44100, 1, nullptr, nullptr), 0);
+        if (!xtest::haveDisplay()) GTEST_SKIP() << "no X display";
     }
 };
 
 } // namespace
 
-TEST(SdlAudioNoDevice, EveryCallAnswersZeroAndNothingCrashes) {
+TEST_F(SdlAudioTest, WithoutADeviceEveryPlayAnswersZeroAndNothingCrashes) {
     EXPECT_EQ(inChild(withoutDevice), 0);
 }
 
-TEST_F(SdlAudioTest, AMissingSampleGivesAHandleThatPlaysNothing) {
-    HSAMPLE sample = BASS_SampleLoad(0, "snd\\fehlt.ogg", 0, 0, 16, 0);
-    EXPECT_EQ(sample, 0u);
-    HCHANNEL channel = BASS_SampleGetChannel(sample, 0);
-    EXPECT_EQ(channel, 0u);
-    EXPECT_EQ(BASS_ChannelSetAttribute(channel, BASS_ATTRIB_VOL, 1.0f), 0);
-    EXPECT_EQ(BASS_ChannelPlay(channel, 0), 0);
-    EXPECT_EQ(BASS_ChannelPlay(12345, 0), 0);
-    EXPECT_EQ(BASS_SampleGetChannel(999, 0), 0u);
+TEST_F(SdlAudioTest, ASamplePlaysAnyNumberOfTimesOnceTheDeviceRuns) {
+    EXPECT_EQ(inChild(samplePlaysAnyNumberOfTimes), 0);
 }
 
-TEST_F(SdlAudioTest, ASamplePlaysAnyNumberOfTimes) {
-    std::string path = makeSample();
-    if (path.empty()) GTEST_SKIP() << "sox cannot write an Ogg file here";
-    HSAMPLE sample = BASS_SampleLoad(0, path.c_str(), 0, 0, 2, 0);
-    std::filesystem::remove(path);
-    ASSERT_NE(sample, 0u);
-    std::vector<HCHANNEL> used;
-    for (int i = 0; i < 5; ++i) {
-        HCHANNEL channel = BASS_SampleGetChannel(sample, 0);
-        ASSERT_NE(channel, 0u);
-        EXPECT_NE(BASS_ChannelSetAttribute(channel, BASS_ATTRIB_VOL, 1.0f), 0);
-        EXPECT_NE(BASS_ChannelSetAttribute(channel, BASS_ATTRIB_PAN, 0.0f), 0);
-        EXPECT_NE(BASS_ChannelPlay(channel, 0), 0);
-        used.push_back(channel);
-    }
-    // With room for two at once, the channels take turns: the oldest is reused.
-    EXPECT_NE(used[0], used[1]);
-    EXPECT_EQ(used[2], used[0]);
-    EXPECT_EQ(used[3], used[1]);
-    // Only new channels are wanted, but both play: none is given.
-    EXPECT_EQ(BASS_SampleGetChannel(sample, 1), 0u);
+TEST_F(SdlAudioTest, APlayedSampleReachesTheDeviceOnBothSides) {
+    EXPECT_EQ(inChild(playedSoundReachesTheDevice), 0);
+}
+
+TEST_F(SdlAudioTest, MissingAndUndecodableSamplesPlayNothing) {
+    EXPECT_EQ(inChild(missingAndBadSamples), 0);
 }

@@ -1,0 +1,269 @@
+#!/usr/bin/python3
+"""Start time, memory and idle cost of the real tolvern, measured from outside
+under its own Xvfb, interleaved with two well-known patience programs when they
+are installed (AisleRiot's sol, KPatience's kpat; Debian packages aisleriot and
+kpat).
+
+  bench/peers_bench.py [STAGE_DIR] [--rounds N] [--idle-seconds S] [--display :N]
+
+Figures (medians over the rounds, each round runs every program once in turn):
+  exec to mapped window: from the fork until the first top-level window maps
+  exec to table drawn:    tolvern only: until the window shows the table colour
+  peak memory:            VmHWM of the process once its table is up
+  tolvern -v:             the whole process, fork to exit
+Idle (one run per program and pointer place): the CPU time of all the program's
+threads (from /proc/PID/task/*/schedstat) and its context switches (wake-ups)
+over S seconds of leaving the dealt table alone, with the pointer outside and
+inside the window.
+"""
+import argparse
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+from Xlib import X, display as xdisplay
+
+TABLE_COLOUR = 0xFFDD55  # the engine's default table colour
+
+
+def start_xvfb(name):
+    server = subprocess.Popen(["Xvfb", name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for _ in range(100):
+        try:
+            xdisplay.Display(name).close()
+            return server
+        except Exception:
+            time.sleep(0.05)
+    server.kill()
+    sys.exit("Xvfb %s did not start" % name)
+
+
+def start_session_bus(env):
+    """A D-Bus session bus as a desktop has one (KPatience ends at once without)."""
+    if shutil.which("dbus-daemon") is None:
+        return None
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=env,
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+    return bus
+
+
+def peak_kib(pid):
+    try:
+        with open("/proc/%d/status" % pid) as status:
+            for line in status:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return -1
+
+
+def cpu_and_switches(pid):
+    """CPU nanoseconds and context switches of all the process's threads."""
+    cpu = switches = 0
+    for task in os.listdir("/proc/%d/task" % pid):
+        base = "/proc/%d/task/%s/" % (pid, task)
+        try:
+            with open(base + "schedstat") as stat:
+                cpu += int(stat.read().split()[0])
+            with open(base + "status") as status:
+                for line in status:
+                    if line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")):
+                        switches += int(line.split()[1])
+        except OSError:
+            pass
+    return cpu, switches
+
+
+def shows_colour(d, window, colour):
+    try:
+        geometry = window.get_geometry()
+        x, y = geometry.width // 50 + 2, geometry.height // 50 + 2
+        image = window.get_image(x, y, 1, 1, X.ZPixmap, 0xFFFFFFFF)
+    except Exception:
+        return False
+    pixel = int.from_bytes(image.data[:4], "little") & 0xFFFFFF
+    return pixel == colour
+
+
+class Run:
+    """One program started and watched until its window maps (and shows the table)."""
+
+    def __init__(self, argv, env, cwd, table_colour=None, limit=60.0):
+        d = xdisplay.Display(env["DISPLAY"])
+        root = d.screen().root
+        root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        d.sync()
+        self.map_ms = self.drawn_ms = None
+        self.window = None
+        start = time.perf_counter()
+        self.process = subprocess.Popen(argv, env=env, cwd=cwd, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        while self.map_ms is None and time.perf_counter() - start < limit:
+            while d.pending_events():
+                event = d.next_event()
+                if event.type == X.MapNotify and not event.override:
+                    geometry = event.window.get_geometry()
+                    if geometry.width > 1 and geometry.height > 1:
+                        self.map_ms = (time.perf_counter() - start) * 1000
+                        self.window = event.window
+                        break
+            if self.map_ms is None:
+                if self.process.poll() is not None:
+                    break
+                time.sleep(0.001)
+        if self.window is not None and table_colour is not None:
+            while time.perf_counter() - start < limit:
+                if shows_colour(d, self.window, table_colour):
+                    self.drawn_ms = (time.perf_counter() - start) * 1000
+                    break
+                time.sleep(0.001)
+        self.display = d
+
+    def pid(self):
+        """The process that owns the window (a launcher may have handed over)."""
+        try:
+            owner = self.window.get_full_property(self.display.intern_atom("_NET_WM_PID"), 0)
+            if owner and owner.value[0] > 0 and os.path.exists("/proc/%d" % owner.value[0]):
+                return owner.value[0]
+        except Exception:
+            pass
+        return self.process.pid
+
+    def window_centre(self):
+        """The centre of the program's largest mapped top-level window (the first
+        window to map may have been a splash that is gone by now)."""
+        best = None
+        for window in self.display.screen().root.query_tree().children:
+            try:
+                if window.get_attributes().map_state == 0:
+                    continue
+                geometry = window.get_geometry()
+            except Exception:
+                continue
+            if best is None or geometry.width * geometry.height > best.width * best.height:
+                best = geometry
+        if best is None:  # nothing mapped any more: the screen's centre
+            return 640, 512
+        return best.x + best.width // 2, best.y + best.height // 2
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.display.close()
+
+
+def move_pointer(env, x, y):
+    subprocess.run(["xdotool", "mousemove", str(x), str(y)], env=env, check=False)
+
+
+def process_ms(argv, rounds):
+    times = []
+    for _ in range(rounds):
+        start = time.perf_counter()
+        subprocess.run(argv, stdout=subprocess.DEVNULL, check=True)
+        times.append((time.perf_counter() - start) * 1000)
+    return statistics.median(times), min(times)
+
+
+def median(values):
+    values = [v for v in values if v is not None]
+    return statistics.median(values) if values else float("nan")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("stage", nargs="?", default=os.path.join(os.path.dirname(__file__), "..", "build", "stage"))
+    parser.add_argument("--rounds", type=int, default=7)
+    parser.add_argument("--idle-seconds", type=float, default=10.0)
+    parser.add_argument("--display", default=":108")
+    parser.add_argument("--settle", type=float, default=3.0, help="seconds a program may settle before idling")
+    args = parser.parse_args()
+
+    stage = os.path.abspath(args.stage)
+    tolvern = os.path.join(stage, "tolvern")
+    home = tempfile.mkdtemp(prefix="peers_bench_")
+    server = start_xvfb(args.display)
+    env = dict(os.environ, DISPLAY=args.display, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+               XDG_DATA_HOME=os.path.join(home, ".local"), QT_QPA_PLATFORM="xcb")
+    # As the manager starts it: a rule set given, so that no prompt comes first.
+    bus = start_session_bus(env)
+    programs = [("tolvern", [tolvern, "klondike", "-r", "1"], TABLE_COLOUR)]
+    if shutil.which("sol") or os.path.exists("/usr/games/sol"):
+        programs.append(("AisleRiot", [shutil.which("sol") or "/usr/games/sol", "--variation", "klondike"], None))
+    if shutil.which("kpat") or os.path.exists("/usr/games/kpat"):
+        programs.append(("KPatience", [shutil.which("kpat") or "/usr/games/kpat", "--gametype", "klondike"], None))
+
+    results = {name: {"map": [], "drawn": [], "peak": []} for name, _, _ in programs}
+    try:
+        for _ in range(args.rounds):
+            for name, argv, colour in programs:
+                run = Run(argv, env, stage, colour)
+                print("%s: mapped after %s ms" % (name, run.map_ms), file=sys.stderr, flush=True)
+                results[name]["map"].append(run.map_ms)
+                results[name]["drawn"].append(run.drawn_ms)
+                time.sleep(1.0 if colour is None else 0.2)  # the peers fill their windows after the map
+                results[name]["peak"].append(peak_kib(run.pid()) / 1024.0)
+                run.stop()
+
+        idle = {}
+        for name, argv, colour in programs:
+            run = Run(argv, env, stage, colour)
+            if run.window is None:
+                print("%s: no window to idle in" % name, file=sys.stderr)
+                idle[name] = None
+                run.stop()
+                continue
+            figures = []
+            for place in ("outside", "inside"):
+                if place == "outside":
+                    move_pointer(env, 1279, 1023)
+                else:
+                    move_pointer(env, *run.window_centre())
+                time.sleep(args.settle)
+                pid = run.pid()
+                cpu0, switches0 = cpu_and_switches(pid)
+                time.sleep(args.idle_seconds)
+                cpu1, switches1 = cpu_and_switches(pid)
+                figures.append((place, 100.0 * (cpu1 - cpu0) / 1e9 / args.idle_seconds,
+                                (switches1 - switches0) / args.idle_seconds))
+            idle[name] = figures
+            run.stop()
+        version = process_ms([tolvern, "-v"], 31)
+        trivial = process_ms(["/bin/true"], 31)  # what any process costs on this machine now
+    finally:
+        if bus is not None:
+            bus.terminate()
+            bus.wait()
+        server.terminate()
+        server.wait()
+        shutil.rmtree(home, ignore_errors=True)
+
+    print("%-10s %12s %12s %12s" % ("", "map ms", "drawn ms", "peak MiB"))
+    for name, _, _ in programs:
+        r = results[name]
+        print("%-10s %12.1f %12.1f %12.1f" % (name, median(r["map"]), median(r["drawn"]), median(r["peak"])))
+    for name, _, _ in programs:
+        for place, cpu, wakes in idle[name] or []:
+            print("idle %-10s pointer %-7s %6.2f %% of a core %8.1f wake-ups/s" % (name, place, cpu, wakes))
+    print("tolvern -v: median %.2f ms, best %.2f ms" % version)
+    print("/bin/true:  median %.2f ms, best %.2f ms" % trivial)
+    if "AisleRiot" in results:
+        ratio = median(results["tolvern"]["drawn"]) / median(results["AisleRiot"]["map"])
+        print("tolvern table drawn / AisleRiot mapped: %.2f" % ratio)
+
+
+if __name__ == "__main__":
+    main()
