@@ -14,6 +14,7 @@
 #include "audio.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
@@ -276,7 +277,11 @@ BOOL BASS_Init(int, DWORD, DWORD, void*, void*) {
 HSAMPLE BASS_SampleLoad(BOOL mem, const char* file, uint64_t, DWORD, DWORD max, DWORD) {
     if (!audio.started || mem || !file) return 0;
     std::string path = plat::nativePath(file);
-    if (access(path.c_str(), R_OK) != 0) return 0;
+    // Only a readable regular file can be a sample: a FIFO, a device or a folder
+    // in its place is silence at once.
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || access(path.c_str(), R_OK) != 0)
+        return 0;
     int wanted = std::clamp(int(std::min<DWORD>(max, maxChannelsPerSample)), 1, maxChannelsPerSample);
     std::unique_lock<std::mutex> hold(audio.lock);
     int firstChannel = int(audio.channels.size());

@@ -103,9 +103,11 @@ def engine_window(display, process):
 
 
 def centre_pixel(window):
+    """Near the centre, in the gap between Klondike's third and fourth rows, where the
+    quit question covers the table."""
     geometry = window.get_geometry()
     from Xlib import X
-    image = window.get_image(geometry.width // 2, geometry.height // 2, 1, 1, X.ZPixmap, 0xFFFFFFFF)
+    image = window.get_image(geometry.width // 2 - 25, geometry.height // 2, 1, 1, X.ZPixmap, 0xFFFFFFFF)
     return bytes(image.data)[:3]
 
 
