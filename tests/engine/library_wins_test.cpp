@@ -33,26 +33,6 @@ struct HandMove {
     int32_t onto = 0;
 };
 
-struct TableCopy {
-    std::vector<Pile> piles;
-    std::vector<RuleItem> items;
-    int32_t stopFlags;
-    int32_t points;
-    int32_t undoAvailable;
-};
-
-TableCopy copyTable() {
-    return {engine.piles, engine.ruleItems, engine.stopFlags, engine.points, engine.undoAvailable};
-}
-
-void restoreTable(const TableCopy& copy) {
-    engine.piles = copy.piles;
-    engine.ruleItems = copy.items;
-    engine.stopFlags = copy.stopFlags;
-    engine.points = copy.points;
-    engine.undoAvailable = copy.undoAvailable;
-}
-
 // What tells two tables apart for the search: every card with its face, and
 // the pile fields that moves and rules change.
 uint64_t tableKey() {
@@ -255,6 +235,8 @@ void unpack(const PackedTable& t) {
 // Greedy best-first: the most promising table not yet expanded is expanded
 // next, whatever its depth, and no table is visited twice.
 struct Search {
+    explicit Search(size_t limit) : nodeLimit(limit) {}
+
     size_t nodeLimit;
     size_t nodes = 0;
     std::vector<HandMove> path;
@@ -423,7 +405,7 @@ TEST_P(LibraryWin, IsWonByTheHand) {
         ASSERT_NO_FATAL_FAILURE(start(c));
         ASSERT_GT(engine.pointsMax, 0);
         for (const HandMove& move : moves) apply(move);
-        Search search{c.nodeLimit};
+        Search search(c.nodeLimit);
         ASSERT_TRUE(search.run()) << c.patience << ": no win found in " << search.nodes << " tables, best "
                                   << search.bestPoints << " of " << engine.pointsMax;
         ASSERT_NO_FATAL_FAILURE(start(c));
