@@ -127,7 +127,8 @@ int32_t runListPage(const std::vector<CatalogEntry>& list, int32_t& firstRow) {
 
     std::string key;
     for (;;) {
-        plat::sleepMs(1);
+        // The page does nothing until some input comes: left alone, it waits for it.
+        plat::idlePause(1);
         mouse = plat::getMouse();
         key = plat::inkey();
         // The wheel counts only between two readings inside the window: coming in
