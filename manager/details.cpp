@@ -13,6 +13,7 @@
 #include "list_page.h"
 #include "online_update.h"
 #include "play.h"
+#include "pointer.h"
 #include "screen.h"
 #include "screen_button.h"
 #include "text_convert.h"
@@ -249,19 +250,6 @@ void buildView(CatalogEntry& entry, DetailsView& view) {
     drawScreenButton(manager.buttons.backButton, styleNormal);
     plat::copyPage(1, 0);
     plat::setWorkPage(0);
-}
-
-bool hits(const ScreenButton& button, const plat::MouseState& mouse) {
-    return hitScreenButton(button, mouse.x, mouse.y) != 0;
-}
-
-plat::MouseState waitForRelease() {
-    plat::MouseState mouse = plat::getMouse();
-    while (mouse.buttons > 0) {
-        plat::sleepMs(1);
-        mouse = plat::getMouse();
-    }
-    return mouse;
 }
 
 // Pressed, held and released over the button.

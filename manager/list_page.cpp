@@ -5,6 +5,7 @@
 #include "clock.h"
 #include "input.h"
 #include "online_update.h"
+#include "pointer.h"
 #include "screen.h"
 
 namespace {
@@ -14,19 +15,6 @@ const std::string downArrow = std::string("\xff") + "P";
 
 bool isDisabled(const CatalogEntry& entry) {
     return entry.requiredBuild > buildOf(manager.engineRevision);
-}
-
-bool hits(const ScreenButton& button, const plat::MouseState& mouse) {
-    return hitScreenButton(button, mouse.x, mouse.y) != 0;
-}
-
-plat::MouseState waitForRelease() {
-    plat::MouseState mouse = plat::getMouse();
-    while (mouse.buttons > 0) {
-        plat::sleepMs(1);
-        mouse = plat::getMouse();
-    }
-    return mouse;
 }
 
 // What a press lies on: its code and the button drawn pressed.

@@ -14,6 +14,7 @@
 #include "manager_state.h"
 #include "online_update.h"
 #include "play.h"
+#include "pointer.h"
 #include "process.h"
 #include "screen.h"
 #include "settings_screen.h"
@@ -44,10 +45,6 @@ void openManagerScreen() {
     plat::setDrawColour(libraryPalette.foregroundColour);
     plat::clearScreen(libraryPalette.backgroundColour);
     plat::setWindowTitle("Quendalor - Patiencen-Manager");
-}
-
-void waitForNoButton() {
-    while (plat::getMouse().buttons > 0) plat::sleepMs(1);
 }
 
 std::vector<CatalogEntry>& shownList() {
@@ -155,7 +152,7 @@ void runManager() {
 
     manager.firstRow = 0;
     for (;;) {
-        waitForNoButton();
+        waitForRelease();
         if (!carryOutAction(runListPage(shownList(), manager.firstRow))) break;
     }
     endManager();

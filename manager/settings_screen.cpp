@@ -8,6 +8,7 @@
 #include "files.h"
 #include "input.h"
 #include "manager_state.h"
+#include "pointer.h"
 #include "screen.h"
 #include "screen_button.h"
 
@@ -165,15 +166,6 @@ void drawSettingsScreen(const SettingsScreen& s) {
     plat::unlockScreen();
 }
 
-plat::MouseState waitForRelease() {
-    plat::MouseState mouse = plat::getMouse();
-    while (mouse.buttons > 0) {
-        plat::sleepMs(1);
-        mouse = plat::getMouse();
-    }
-    return mouse;
-}
-
 // The nearest set of the current width, stepping by step (+1 or -1) with
 // wrap-around; the current set itself when it is the only one.
 void stepCardSet(SettingsScreen& s, int32_t step) {
@@ -227,10 +219,6 @@ void chooseStart(SettingsScreen& s) {
     for (size_t i = 0; s.back < 0 && i < s.backs.size(); ++i)
         if (s.backs[i].width == s.size) s.back = int32_t(i);
     if (s.back < 0 && !s.backs.empty()) s.back = 0;
-}
-
-bool hits(const ScreenButton& button, const plat::MouseState& mouse) {
-    return hitScreenButton(button, mouse.x, mouse.y) != 0;
 }
 
 // One left click, tested against every button in turn.

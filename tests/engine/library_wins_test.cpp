@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game_start.h"
+#include "headless_support.h"
 #include "moves.h"
 #include "play_support.h"
 #include "player_input.h"
@@ -320,20 +321,7 @@ class LibraryTable : public ::testing::Test {
 
     // The table as the engine deals it for -r and -z, after its game start rules.
     void start(const LibraryCase& c) {
-        plat::memory::reset();
-        resetEngineState();
-        libraryPalette = enginePalette;
-        engine.ruleItems.assign(1, RuleItem{});
-        engine.hitMap.assign(34, std::vector<CardPosition>(26));
-        createBuiltInTemplates();
-        engine.ruleSetNumber = c.ruleSet;
-        engine.randomSeed = c.seed;
-        engine.soundMode = 0;
-        applyStartSettings();
-        startGame(c.patience);
-        engine.animationOn = 0;
-        refreshTable();
-        redrawTable(0);
+        ASSERT_NO_FATAL_FAILURE(startShippedTable(c.patience, c.ruleSet, c.seed));
         CardPosition first{1, 0, engine.piles[1].cards[0]};
         CardPosition none;
         runRules(64, first, none, -1);
@@ -356,30 +344,12 @@ class LibraryTable : public ::testing::Test {
         return script;
     }
 
-    std::string runHeadless(const LibraryCase& c, const std::string& script, std::string& errors) {
-        fs::path folder = fs::temp_directory_path() / ("tolvern_library_" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder / "benutzer");
-        fs::copy_file(fs::path(BINARY_DIR) / "headless" / "tolvern_headless", folder / "tolvern_headless");
-        for (const char* shared : {"spiele", "karten", "snd"})
-            fs::create_directory_symlink(fs::path(STAGE_DIR) / shared, folder / shared);
-        std::ofstream(folder / "script") << script;
-        std::string command = "PLATFORM_SCRIPT='" + (folder / "script").string() + "' '" +
-                              (folder / "tolvern_headless").string() + "' " + c.patience + " -r " +
-                              std::to_string(c.ruleSet) + " -z " + std::to_string(c.seed) + " 2>'" +
-                              (folder / "errors").string() + "'";
-        std::string out;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (pipe != nullptr) {
-            char buffer[256];
-            size_t n;
-            while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-            pclose(pipe);
-        }
-        std::ifstream said(folder / "errors");
-        errors.assign(std::istreambuf_iterator<char>(said), std::istreambuf_iterator<char>());
-        fs::remove_all(folder);
-        return out;
+    std::string runHeadless(const LibraryCase& c, const std::string& script) {
+        HeadlessProgram program("tolvern_library");
+        int code = -1;
+        return program.run(std::string(c.patience) + " -r " + std::to_string(c.ruleSet) + " -z " +
+                               std::to_string(c.seed),
+                           script, code);
     }
 
     fs::path previous;
@@ -420,9 +390,7 @@ TEST_P(LibraryWin, IsWonByTheHand) {
         if (!shuffled) break;
     }
     std::string script = handScript(c, moves);
-    std::string errors;
-    EXPECT_EQ(runHeadless(c, script, errors), resultLine(outcomeWon, engine.points))
-        << moves.size() << " moves; " << errors;
+    EXPECT_EQ(runHeadless(c, script), resultLine(outcomeWon, engine.points)) << moves.size() << " moves";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "game_start.h"
+#include "headless_support.h"
 #include "moves.h"
 #include "play_support.h"
 #include "save_game.h"
@@ -92,22 +93,7 @@ class ShippedWinTest : public ::testing::Test {
         patience = name;
         this->ruleSet = ruleSet;
         this->seed = seed;
-        plat::memory::reset();
-        resetEngineState();
-        libraryPalette = enginePalette;
-        engine.ruleItems.assign(1, RuleItem{});
-        engine.hitMap.assign(34, std::vector<CardPosition>(26));
-        createBuiltInTemplates();
-        engine.ruleSetNumber = ruleSet;
-        engine.randomSeed = seed;
-        engine.soundMode = 0;
-        applyStartSettings();
-        // Game start ends the program when the description is missing.
-        ASSERT_TRUE(fs::exists(fs::path("spiele") / (name + ".xml"))) << "no " << name << " in the stage";
-        startGame(name);
-        engine.animationOn = 0;
-        refreshTable();
-        redrawTable(0);
+        startShippedTable(name, ruleSet, seed);
     }
 
     // Replays the moves on the engine, writing the script of the hand as it
@@ -127,28 +113,11 @@ class ShippedWinTest : public ::testing::Test {
 
     // The same hand on the headless engine: it must end with a win.
     void expectHeadlessWin() {
-        fs::path folder = fs::temp_directory_path() / ("tolvern_win_" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder / "benutzer");
-        fs::copy_file(fs::path(BINARY_DIR) / "headless" / "tolvern_headless", folder / "tolvern_headless");
-        for (const char* shared : {"spiele", "karten", "snd"})
-            fs::create_directory_symlink(fs::path(STAGE_DIR) / shared, folder / shared);
-        std::ofstream(folder / "script") << handScript;
-        std::string command = "PLATFORM_SCRIPT='" + (folder / "script").string() + "' '" +
-                              (folder / "tolvern_headless").string() + "' " + patience + " -r " +
-                              std::to_string(ruleSet) + " -z " + std::to_string(seed) + " 2>'" +
-                              (folder / "errors").string() + "'";
-        std::string out;
-        FILE* pipe = popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        char buffer[256];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        pclose(pipe);
-        std::ifstream errors(folder / "errors");
-        std::string said((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(out, resultLine(outcomeWon, engine.pointsMax)) << said;
-        fs::remove_all(folder);
+        HeadlessProgram program("tolvern_win");
+        int code = -1;
+        EXPECT_EQ(program.run(patience + " -r " + std::to_string(ruleSet) + " -z " + std::to_string(seed),
+                              handScript, code),
+                  resultLine(outcomeWon, engine.pointsMax));
     }
 
     fs::path previous;

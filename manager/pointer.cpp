@@ -1,0 +1,16 @@
+#include "pointer.h"
+
+#include "clock.h"
+
+bool hits(const ScreenButton& button, const plat::MouseState& mouse) {
+    return hitScreenButton(button, mouse.x, mouse.y) != 0;
+}
+
+plat::MouseState waitForRelease() {
+    plat::MouseState mouse = plat::getMouse();
+    while (mouse.buttons > 0) {
+        plat::sleepMs(1);
+        mouse = plat::getMouse();
+    }
+    return mouse;
+}
