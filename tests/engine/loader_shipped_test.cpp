@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShippedCase{"spinne.xml", 2, 104, counts({{"talon", 50}, {"r1", 6}, {"r10", 5}}), 104},
         ShippedCase{"spinne.xml", 3, 104, counts({{"talon", 50}, {"r1", 6}, {"r10", 5}}), 104},
         // These deal by their game start rules.
-        ShippedCase{"uhr.xml", 0, 52, counts({{"talon", 52}, {"u1", 0}, {"mitte", 0}, {"hand", 0}}), 0},
+        ShippedCase{"uhr.xml", 1, 52, counts({{"talon", 52}, {"u1", 0}, {"mitte", 0}, {"hand", 0}}), 0},
         ShippedCase{"dreizehn.xml", 0, 52, counts({{"talon", 52}, {"abwurf", 0}, {"ablage", 0}}), 52},
         ShippedCase{"assehoch.xml", 0, 52, counts({{"talon", 52}, {"s1", 0}, {"abwurf", 0}}), 48},
         ShippedCase{"baeckerdutzend.xml", 0, 52, counts({{"talon", 0}, {"g1", 0}, {"r1", 4}, {"r13", 4}}),
@@ -242,7 +242,7 @@ TEST_F(ShippedDetails, SpiderSuitsFollowTheRuleSet) {
         EXPECT_EQ(static_cast<int>(suits.size()), ruleSet == 3 ? 4 : ruleSet) << ruleSet;
         EXPECT_EQ(secondBacks, 52) << ruleSet;
     }
-    ASSERT_EQ(engine.actionRuleCount, 1);
+    ASSERT_EQ(engine.actionRuleCount, 2);
     EXPECT_EQ(listItems(engine.actionRules[1].conditions).size(), 2u);
 }
 

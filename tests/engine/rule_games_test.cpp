@@ -28,6 +28,7 @@ std::string shippedPath(const std::string& file) {
 // The stock of a shipped description as the engine deals it for a seed, bottom to top.
 std::vector<Card> dealtStock(const std::string& file, double seed) {
     resetLoaderEngine(seed);
+    engine.ruleSetNumber = 1; // a deal is the same in every rule set
     XmlElement root = readRootElement(shippedPath(file));
     std::string content = root.content;
     convertUmlauts(content, 0);
@@ -169,7 +170,7 @@ Course playAcesUp(std::vector<Card> stock) {
 }
 
 // The clicks, far enough apart for the animations between them, then Enter for
-// the closing message.
+// the closing message and a key for a table that stays until one is pressed.
 std::string scriptOf(const Course& course) {
     std::string script;
     int ms = 3000;
@@ -179,7 +180,7 @@ std::string scriptOf(const Course& course) {
         script += std::to_string(ms) + " down 1\n" + std::to_string(ms + 50) + " up 1\n";
         ms += 1500;
     }
-    return script + std::to_string(ms + 2000) + " key ENTER\n";
+    return script + std::to_string(ms + 2000) + " key ENTER\n" + std::to_string(ms + 3000) + " key ENTER\n";
 }
 
 std::string resultLineOf(const Course& course) {
@@ -189,6 +190,7 @@ std::string resultLineOf(const Course& course) {
 struct GameCase {
     const char* name;
     Course (*play)(std::vector<Card>);
+    const char* options = "";
 };
 
 class RuleGames : public ::testing::TestWithParam<GameCase> {};
@@ -208,7 +210,7 @@ TEST_P(RuleGames, PlayedToTheEndByTheirRules) {
         if (seed == 0) continue;
         Course course = game.play(dealtStock(std::string(game.name) + ".xml", seed));
         int code = -1;
-        std::string arguments = std::string(game.name) + " -z " + std::to_string(seed);
+        std::string arguments = std::string(game.name) + game.options + " -z " + std::to_string(seed);
         EXPECT_EQ(program.run(arguments, scriptOf(course), code), resultLineOf(course))
             << game.name << " seed " << seed << " after " << course.clicks.size() << " clicks";
         EXPECT_EQ(code, 0) << game.name << " seed " << seed;
@@ -216,9 +218,29 @@ TEST_P(RuleGames, PlayedToTheEndByTheirRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, RuleGames,
-                         ::testing::Values(GameCase{"uhr", playClock}, GameCase{"dreizehn", playCounting},
+                         ::testing::Values(GameCase{"uhr", playClock, " -r 1"},
+                                           GameCase{"dreizehn", playCounting},
                                            GameCase{"assehoch", playAcesUp}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// With the rule set "Die Uhr läuft von selbst" one click on the hand plays the
+// whole game, to the end that clicking card by card reaches.
+TEST(SelfRunningClock, PlaysTheWholeGameFromOneClick) {
+    HeadlessProgram program("self_running_clock");
+    bool seen[2] = {false, false};
+    for (int seed = 1; seed <= 400 && !(seen[0] && seen[1]); ++seed) {
+        Course course = playClock(dealtStock("uhr.xml", seed));
+        if (seen[course.won]) continue;
+        seen[course.won] = true;
+        Course oneClick = course;
+        oneClick.clicks.resize(1);
+        int code = -1;
+        EXPECT_EQ(program.run("uhr -r 2 -z " + std::to_string(seed), scriptOf(oneClick), code),
+                  resultLineOf(course))
+            << "seed " << seed;
+    }
+    EXPECT_TRUE(seen[0]);
+}
 
 // Dragging onto the discard of Asse hoch goes through its laying rules alone.
 TEST_F(RuleTest, AsseHochDiscardsADraggedCardOnlyWhenItIsBeaten) {
