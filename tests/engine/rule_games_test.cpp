@@ -5,13 +5,16 @@
 // outcome and points found.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "game_start.h"
 #include "headless_support.h"
+#include "main_loop.h"
 #include "moves.h"
 #include "rule_test_support.h"
+#include "table.h"
 #include "text_convert.h"
 #include "text_number.h"
 
@@ -219,7 +222,7 @@ TEST_P(RuleGames, PlayedToTheEndByTheirRules) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, RuleGames,
                          ::testing::Values(GameCase{"uhr", playClock, " -r 1"},
-                                           GameCase{"dreizehn", playCounting},
+                                           GameCase{"dreizehn", playCounting, " -r 1"},
                                            GameCase{"assehoch", playAcesUp}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -241,6 +244,27 @@ TEST(SelfRunningClock, PlaysTheWholeGameFromOneClick) {
     }
     EXPECT_TRUE(seen[0]);
 }
+
+// A shipped description loaded into the rule test's engine, its jumps resolved.
+class ShippedRules : public RuleTest {
+  protected:
+    void loadShipped(const std::string& file, int32_t ruleSet = 0) {
+        restart();
+        engine.ruleSetNumber = ruleSet;
+        XmlElement root = readRootElement(shippedPath(file));
+        convertUmlauts(root.content, 0);
+        load(root.content, "");
+    }
+    // A press on the pile's top card (or its empty place) with its follow-up walk.
+    int32_t press(const std::string& id, int32_t button = 1) {
+        CardPosition cell = topOf(id);
+        if (cell.position < 0) cell.position = 0;
+        CardPosition nothing;
+        int32_t fired = runRules(button, cell, nothing, -1);
+        if (fired != 0) runRules(button + 16, cell, nothing, -1);
+        return fired;
+    }
+};
 
 // Dragging onto the discard of Asse hoch goes through its laying rules alone.
 TEST_F(RuleTest, AsseHochDiscardsADraggedCardOnlyWhenItIsBeaten) {
@@ -270,6 +294,136 @@ TEST_F(RuleTest, AsseHochDiscardsADraggedCardOnlyWhenItIsBeaten) {
         EXPECT_EQ(tryMove(from, onto, -1, 1, -1, 0, 0), c.result) << c.first.back() << " " << c.second.back();
         EXPECT_EQ(pileCards(pileNamed("abwurf")), c.discard) << c.first.back() << " " << c.second.back();
     }
+}
+
+// A deal from the stock of Asse hoch cannot be taken back, nor what came before it.
+TEST_F(ShippedRules, AsseHochDealCannotBeUndone) {
+    loadShipped("assehoch.xml");
+    putCards("talon", {"Herz 2", "Pik 3", "Karo 4", "Kreuz 5", "Herz 6"});
+    takeUndoSnapshot();
+    ASSERT_EQ(engine.undoAvailable, 1);
+    EXPECT_EQ(press("talon"), -1);
+    EXPECT_EQ(pileCards(pileNamed("s1")), (Cards{"Herz 6"}));
+    EXPECT_EQ(engine.undoAvailable, 0);
+}
+
+// The right button moves a row's top card to an empty row even when it could be
+// discarded; the left button discards it.
+TEST_F(ShippedRules, AsseHochRightButtonMovesToAnEmptyRow) {
+    for (int32_t button : {1, 2}) {
+        loadShipped("assehoch.xml");
+        putCards("s1", {"Kreuz 9", "Herz 5"});
+        putCards("s2", {"Herz 9"});
+        putCards("s3", {});
+        putCards("s4", {"Pik 2"});
+        EXPECT_EQ(press("s1", button), -1) << button;
+        EXPECT_EQ(pileCards(pileNamed("s1")), (Cards{"Kreuz 9"})) << button;
+        EXPECT_EQ(pileCards(pileNamed("s3")), button == 2 ? Cards{"Herz 5"} : Cards{}) << button;
+        EXPECT_EQ(pileCards(pileNamed("abwurf")), button == 1 ? Cards{"Herz 5"} : Cards{}) << button;
+    }
+    // Without an empty row the right button does nothing.
+    loadShipped("assehoch.xml");
+    putCards("s1", {"Kreuz 9", "Herz 5"});
+    putCards("s2", {"Herz 9"});
+    putCards("s3", {"Pik 3"});
+    putCards("s4", {"Pik 2"});
+    EXPECT_EQ(press("s1", 2), 0);
+}
+
+// A click on the empty stock of Dreizehn takes the waste back face down, its
+// first card on top again (or shuffled, by the second rule set), and counts a
+// pass; after the last one the board says so.
+TEST_F(ShippedRules, DreizehnTakesTheWasteBack) {
+    for (int32_t ruleSet : {1, 2}) {
+        loadShipped("dreizehn.xml", ruleSet);
+        putCards("talon", {});
+        putCards("abwurf", {"Herz 2", "Pik 7", "Karo K", "Kreuz 4"});
+        ASSERT_EQ(pileNamed("talon").redeals, 2);
+        EXPECT_EQ(press("talon"), -1) << ruleSet;
+        Cards taken = pileCards(pileNamed("talon"));
+        EXPECT_TRUE(pileNamed("abwurf").count == 0) << ruleSet;
+        if (ruleSet == 1) {
+            EXPECT_EQ(taken, (Cards{"Kreuz 4 v", "Karo K v", "Pik 7 v", "Herz 2 v"}));
+        }
+        std::sort(taken.begin(), taken.end());
+        EXPECT_EQ(taken, (Cards{"Herz 2 v", "Karo K v", "Kreuz 4 v", "Pik 7 v"})) << ruleSet;
+        EXPECT_EQ(pileNamed("talon").redeals, 1) << ruleSet;
+        EXPECT_EQ(getPileAttribute(pileIndex("talon"), "anzeige", "letzter"), "inaktiv") << ruleSet;
+
+        putCards("abwurf", {"Herz 3"});
+        putCards("talon", {});
+        EXPECT_EQ(press("talon"), -1) << ruleSet;
+        EXPECT_EQ(pileCards(pileNamed("talon")), (Cards{"Herz 3 v"})) << ruleSet;
+        EXPECT_EQ(pileNamed("talon").redeals, 0) << ruleSet;
+        EXPECT_EQ(getPileAttribute(pileIndex("talon"), "anzeige", "letzter"), "aktiv") << ruleSet;
+    }
+}
+
+// After every move Golf looks for a way on: the stock, or a front card one off
+// the discard's top. Without one, the rule that ends the game as lost holds
+// (a test walk: it would end the program).
+TEST_F(ShippedRules, GolfIsLostWhenNoCardFitsAndTheStockIsEmpty) {
+    struct Case {
+        Cards stock, discard, row;
+        int32_t walk; // -2: a record without statements stopped the walk; -1: the loss
+    };
+    const Case cases[] = {
+        {{"Pik 9"}, {"Herz 5"}, {"Kreuz B"}, -2}, // the stock still gives
+        {{}, {"Herz 5"}, {"Kreuz 6"}, -2},        // one higher
+        {{}, {"Herz K"}, {"Kreuz A"}, -2},        // the ace lies next to the king
+        {{}, {"Herz 2"}, {"Kreuz A"}, -2},        // and next to the two
+        {{}, {"Herz 5"}, {"Kreuz 5"}, -1},        // nothing fits
+        {{}, {"Herz 5"}, {}, 0},                  // all rows cleared: won, nothing to check
+    };
+    for (const Case& c : cases) {
+        loadShipped("golf.xml");
+        for (const char* row : {"r1", "r2", "r3", "r4", "r5", "r6", "r7"}) putCards(row, {});
+        putCards("talon", c.stock);
+        putCards("abwurf", c.discard);
+        putCards("r4", c.row);
+        CardPosition target = topOf("abwurf");
+        CardPosition source{pileIndex("r4"), 0, {}};
+        EXPECT_EQ(runRules(24, target, source, 0), c.walk)
+            << c.discard[0] << (c.row.empty() ? "" : " " + c.row[0]);
+    }
+}
+
+// A whole suit laid on a foundation of the spider shows its king, and the move
+// is undone in one step.
+TEST_F(ShippedRules, SpinneTurnsAWholeSuitOnItsFoundation) {
+    loadShipped("spinne.xml", 1);
+    Cards suit;
+    for (const char* value : {"K", "D", "B", "10", "9", "8", "7", "6", "5", "4", "3", "2", "A"})
+        suit.push_back(std::string("Pik ") + value);
+    Cards row = suit;
+    row.insert(row.begin(), "Herz 4");
+    putCards("r1", row);
+    putCards("g1", {});
+    CardPosition from{pileIndex("r1"), 1, {}};
+    CardPosition onto{pileIndex("g1"), 0, {}};
+    EXPECT_EQ(tryMove(from, onto, -1, 1, -1, 0, 0), -1);
+    Cards shown(suit.rbegin(), suit.rend());
+    EXPECT_EQ(pileCards(pileNamed("g1")), shown);
+    EXPECT_EQ(pileNamed("r1").count, 1);
+    undoMove();
+    EXPECT_EQ(pileNamed("g1").count, 0);
+    EXPECT_EQ(pileNamed("r1").count, 14);
+}
+
+// At the end of a lost clock the hidden piles show their top cards until a key
+// is pressed.
+TEST_F(ShippedRules, UhrShowsWhatWasLeftAtTheEnd) {
+    loadShipped("uhr.xml", 1);
+    for (int h = 1; h <= 12; ++h) putCards("u" + std::to_string(h), {});
+    putCards("u7", {"v Herz 2", "v Pik 7"});
+    putCards("koenige", {"Herz K", "Pik K", "Karo K"}); // no closing message with three kings
+    ASSERT_TRUE(plat::memory::loadScript("500 key x\n"));
+    CardPosition target{1, 0, {}};
+    CardPosition none;
+    EXPECT_EQ(runRules(256, target, none, -1), -1);
+    EXPECT_EQ(pileCards(pileNamed("u7")), (Cards{"Herz 2 v", "Pik 7"}));
+    EXPECT_EQ(getPileAttribute(pileIndex("u7"), "sicht", ""), "offen");
+    EXPECT_GE(plat::memory::virtualMs(), 500.0); // the table stayed until the key came
 }
 
 // The game start rules run at every start, also when a saved game is resumed:
