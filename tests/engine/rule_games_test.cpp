@@ -410,20 +410,22 @@ TEST_F(ShippedRules, SpinneTurnsAWholeSuitOnItsFoundation) {
     EXPECT_EQ(pileNamed("r1").count, 14);
 }
 
-// At the end of a lost clock the hidden piles show their top cards until a key
-// is pressed.
+// At the end of a lost clock, after its message, the hidden piles show their
+// top cards until a key is pressed.
 TEST_F(ShippedRules, UhrShowsWhatWasLeftAtTheEnd) {
     loadShipped("uhr.xml", 1);
     for (int h = 1; h <= 12; ++h) putCards("u" + std::to_string(h), {});
     putCards("u7", {"v Herz 2", "v Pik 7"});
-    putCards("koenige", {"Herz K", "Pik K", "Karo K"}); // no closing message with three kings
-    ASSERT_TRUE(plat::memory::loadScript("500 key x\n"));
+    putCards("mitte", {});
+    putCards("hand", {});
+    putCards("koenige", {"Herz K", "Pik K", "Karo K", "Kreuz K"});
+    ASSERT_TRUE(plat::memory::loadScript("500 key ENTER\n1000 key x\n"));
     CardPosition target{1, 0, {}};
     CardPosition none;
     EXPECT_EQ(runRules(256, target, none, -1), -1);
     EXPECT_EQ(pileCards(pileNamed("u7")), (Cards{"Herz 2 v", "Pik 7"}));
     EXPECT_EQ(getPileAttribute(pileIndex("u7"), "sicht", ""), "offen");
-    EXPECT_GE(plat::memory::virtualMs(), 500.0); // the table stayed until the key came
+    EXPECT_GE(plat::memory::virtualMs(), 1000.0); // the message, then the table stayed until the key came
 }
 
 // The game start rules run at every start, also when a saved game is resumed:
