@@ -428,6 +428,31 @@ TEST_F(ShippedRules, UhrShowsWhatWasLeftAtTheEnd) {
     EXPECT_GE(plat::memory::virtualMs(), 1000.0); // the message, then the table stayed until the key came
 }
 
+// The closing message of a won game looks at the table it ends on: the four aces
+// of Asse hoch, the counted runs of Dreizehn. (A test walk: the message is not shown.)
+TEST_F(ShippedRules, WinMessagesHoldOnTheWinningTable) {
+    loadShipped("assehoch.xml");
+    putCards("s1", {"Herz A"});
+    putCards("s2", {"Pik A"});
+    putCards("s3", {"Karo A"});
+    putCards("s4", {"Kreuz A"});
+    CardPosition first{1, 0, {}};
+    CardPosition none;
+    EXPECT_EQ(runRules(128, first, none, 0), -1);
+
+    loadShipped("dreizehn.xml", 1);
+    const char* suits[] = {"Herz", "Pik", "Karo", "Kreuz"};
+    const char* values[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "B", "D", "K"};
+    Cards counted;
+    for (int round = 0; round < 4; ++round)
+        for (int v = 0; v < 13; ++v) counted.push_back(std::string(suits[(round + v) % 4]) + " " + values[v]);
+    putCards("ablage", counted);
+    EXPECT_EQ(runRules(128, first, none, 0), -1);
+    std::swap(counted[3], counted[4]);
+    putCards("ablage", counted);
+    EXPECT_EQ(runRules(128, first, none, 0), 0);
+}
+
 // The game start rules run at every start, also when a saved game is resumed:
 // here each start adds one to a counter that is the score.
 TEST(GameStartRules, RunAgainAfterResuming) {
