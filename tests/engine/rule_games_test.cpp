@@ -267,7 +267,7 @@ class ShippedRules : public RuleTest {
 };
 
 // Dragging onto the discard of Asse hoch goes through its laying rules alone.
-TEST_F(RuleTest, AsseHochDiscardsADraggedCardOnlyWhenItIsBeaten) {
+TEST_F(ShippedRules, AsseHochDiscardsADraggedCardOnlyWhenItIsBeaten) {
     struct Case {
         Cards first, second;
         int32_t fromSlot;
@@ -282,10 +282,7 @@ TEST_F(RuleTest, AsseHochDiscardsADraggedCardOnlyWhenItIsBeaten) {
         {{"Kreuz 2", "Herz 5"}, {"Herz 9"}, 0, 0, {}}, // only one card at a time
     };
     for (const Case& c : cases) {
-        restart();
-        XmlElement root = readRootElement(shippedPath("assehoch.xml"));
-        convertUmlauts(root.content, 0);
-        load(root.content, "");
+        loadShipped("assehoch.xml");
         putCards("talon", {});
         putCards("s1", c.first);
         putCards("s2", c.second);
