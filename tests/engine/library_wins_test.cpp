@@ -336,9 +336,12 @@ class LibraryTable : public ::testing::Test {
         start(c);
         double ms = 100;
         std::string script = "0 move 1 1\n";
-        for (const HandMove& move : moves) {
-            script += scriptOf(move, ms);
-            apply(move);
+        for (size_t i = 0; i < moves.size(); ++i) {
+            script += scriptOf(moves[i], ms);
+            // Every move found changes the table; one that leaves it as it was was refused.
+            uint64_t before = tableKey();
+            apply(moves[i]);
+            EXPECT_NE(tableKey(), before) << "move " << i << " from pile " << moves[i].pile << " refused";
         }
         EXPECT_GE(engine.points, engine.pointsMax);
         return script;
