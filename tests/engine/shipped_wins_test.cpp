@@ -178,6 +178,9 @@ std::vector<Move> solveGolf() {
     return search(firstTop, 0) ? path : std::vector<Move>{};
 }
 
+// How deep the solvers' recursion may go.
+constexpr size_t maxDepth = 1500;
+
 // A card of the plain models: suit * 16 + value.
 using PlainCard = int;
 int suitOf(PlainCard c) {
@@ -193,7 +196,15 @@ bool red(PlainCard c) {
 int rankOf(PlainCard c) {
     return valueOf(c) == 14 ? 1 : valueOf(c);
 }
+// A joker that has taken no card's place yet; once laid it stands for a card
+// of a colour (suit 5 red, 6 black) and a value, as the engine fixes it.
+constexpr PlainCard looseJoker = 7 * 16;
+bool joker(PlainCard c) {
+    return suitOf(c) >= 5;
+}
 PlainCard plain(const Card& card) {
+    if (card.cardFlags & jokerFlag)
+        return card.value == 0 ? looseJoker : (card.suit % 2 == 1 ? 5 : 6) * 16 + card.value;
     return card.suit * 16 + card.value;
 }
 std::vector<PlainCard> plainCards(int32_t pile) {
@@ -202,27 +213,41 @@ std::vector<PlainCard> plainCards(int32_t pile) {
     return cards;
 }
 
-// FreeCell with single cards: to a foundation of its suit from the ace up, onto
-// a column's card of the other colour one higher, onto an empty column, into a
-// free cell.
-std::vector<Move> solveFreeCell(size_t nodeLimit) {
+// The FreeCell family, cards moved one by one: to a foundation of its suit
+// from the ace up, onto a column's card one higher (of the other colour, or of
+// its suit), onto an empty column (any card, or only a king), into a free cell.
+struct CellGame {
+    int columns;
+    int cells;
+    bool sameSuit;
+    bool kingOnEmpty;
+};
+constexpr CellGame freeCell{8, 4, false, false};
+constexpr CellGame eightOff{8, 8, true, true};
+
+std::vector<Move> solveCells(const CellGame& game, size_t nodeLimit) {
+    const int columns = game.columns;
+    const int cellCount = game.cells;
     struct State {
-        std::array<std::vector<PlainCard>, 8> columns;
-        std::array<PlainCard, 4> cells{};
+        std::vector<std::vector<PlainCard>> columns;
+        std::vector<PlainCard> cells;
         std::array<int, 4> foundations{}; // rank on top
         std::array<int, 4> foundationSuit{};
     } s;
-    std::array<int32_t, 8> columnPile{};
-    std::array<int32_t, 4> cellPile{};
+    s.columns.resize(columns);
+    s.cells.resize(cellCount);
+    std::vector<int32_t> columnPile(columns), cellPile(cellCount);
     std::array<int32_t, 4> foundationPile{};
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < columns; ++i) {
         columnPile[i] = pileOf("r" + std::to_string(i + 1));
         s.columns[i] = plainCards(columnPile[i]);
     }
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < cellCount; ++i) {
         cellPile[i] = pileOf("z" + std::to_string(i + 1));
-        foundationPile[i] = pileOf("g" + std::to_string(i + 1));
+        std::vector<PlainCard> dealt = plainCards(cellPile[i]);
+        if (!dealt.empty()) s.cells[i] = dealt.back();
     }
+    for (int i = 0; i < 4; ++i) foundationPile[i] = pileOf("g" + std::to_string(i + 1));
 
     std::set<std::string> seen;
     std::vector<Move> path;
@@ -231,7 +256,7 @@ std::vector<Move> solveFreeCell(size_t nodeLimit) {
         std::vector<std::string> parts;
         for (auto& c : s.columns) parts.emplace_back(c.begin(), c.end());
         std::sort(parts.begin(), parts.end());
-        std::array<PlainCard, 4> cells = s.cells;
+        std::vector<PlainCard> cells = s.cells;
         std::sort(cells.begin(), cells.end());
         std::string k;
         for (auto& p : parts) k += p + '|';
@@ -249,8 +274,9 @@ std::vector<Move> solveFreeCell(size_t nodeLimit) {
                 if (s.foundations[f] == 0) return f;
         return -1;
     };
-    auto fitsOn = [](PlainCard lower, PlainCard upper) {
-        return red(lower) != red(upper) && valueOf(lower) == valueOf(upper) + 1 && valueOf(upper) != 14;
+    auto fitsOn = [&](PlainCard lower, PlainCard upper) {
+        bool suits = game.sameSuit ? suitOf(lower) == suitOf(upper) : red(lower) != red(upper);
+        return suits && valueOf(lower) == valueOf(upper) + 1 && valueOf(upper) != 14;
     };
 
     std::function<bool()> search = [&]() -> bool {
@@ -259,29 +285,29 @@ std::vector<Move> solveFreeCell(size_t nodeLimit) {
         if (done == 52) return true;
         if (++nodes > nodeLimit || !seen.insert(key()).second) return false;
 
-        // Sources: column tops (0..7) and cells (8..11).
+        // Sources: column tops (0 .. columns - 1), then the cells.
         auto cardAt = [&](int source) -> PlainCard {
-            if (source < 8) return s.columns[source].empty() ? 0 : s.columns[source].back();
-            return s.cells[source - 8];
+            if (source < columns) return s.columns[source].empty() ? 0 : s.columns[source].back();
+            return s.cells[source - columns];
         };
         auto take = [&](int source) {
-            if (source < 8)
+            if (source < columns)
                 s.columns[source].pop_back();
             else
-                s.cells[source - 8] = 0;
+                s.cells[source - columns] = 0;
         };
         auto putBack = [&](int source, PlainCard c) {
-            if (source < 8)
+            if (source < columns)
                 s.columns[source].push_back(c);
             else
-                s.cells[source - 8] = c;
+                s.cells[source - columns] = c;
         };
         auto sourceMove = [&](int source, int32_t onto) -> Move {
-            if (source < 8) {
+            if (source < columns) {
                 int32_t pile = columnPile[source];
                 return {Move::drag, pile, static_cast<int32_t>(s.columns[source].size()) - 1, onto};
             }
-            return {Move::drag, cellPile[source - 8], 0, onto};
+            return {Move::drag, cellPile[source - columns], 0, onto};
         };
         auto attempt = [&](int source, auto apply, auto undo, int32_t onto) {
             PlainCard c = cardAt(source);
@@ -295,7 +321,8 @@ std::vector<Move> solveFreeCell(size_t nodeLimit) {
             return false;
         };
 
-        for (int source = 0; source < 12; ++source) {
+        const int sources = columns + cellCount;
+        for (int source = 0; source < sources; ++source) {
             PlainCard c = cardAt(source);
             if (c == 0) continue;
             int f = foundationFor(c);
@@ -314,15 +341,16 @@ std::vector<Move> solveFreeCell(size_t nodeLimit) {
                     foundationPile[f]))
                 return true;
         }
-        for (int source = 0; source < 12; ++source) {
+        for (int source = 0; source < sources; ++source) {
             PlainCard c = cardAt(source);
             if (c == 0) continue;
             bool emptyTried = false;
-            for (int t = 0; t < 8; ++t) {
+            for (int t = 0; t < columns; ++t) {
                 if (t == source) continue;
                 auto& column = s.columns[t];
                 if (column.empty()) {
-                    if (emptyTried || (source < 8 && s.columns[source].size() == 1)) continue;
+                    if (emptyTried || (source < columns && s.columns[source].size() == 1)) continue;
+                    if (game.kingOnEmpty && valueOf(c) != 13) continue;
                     emptyTried = true;
                 } else if (!fitsOn(column.back(), c)) {
                     continue;
@@ -333,9 +361,9 @@ std::vector<Move> solveFreeCell(size_t nodeLimit) {
                     return true;
             }
         }
-        for (int source = 0; source < 8; ++source) {
+        for (int source = 0; source < columns; ++source) {
             if (s.columns[source].empty()) continue;
-            for (int cell = 0; cell < 4; ++cell) {
+            for (int cell = 0; cell < cellCount; ++cell) {
                 if (s.cells[cell] != 0) continue;
                 if (attempt(
                         source, [&](PlainCard card) { s.cells[cell] = card; },
@@ -352,7 +380,9 @@ std::vector<Move> solveFreeCell(size_t nodeLimit) {
 // Klondike drawing one card: runs of alternating colours built downwards in the
 // rows, a king (with its run) alone onto an empty row, foundations of a suit
 // from the ace up; face-down cards turn up when they come free; an empty stock
-// takes back the waste.
+// takes back the waste. A joker alone goes onto any row and takes the place of
+// the card missing there (a king on an empty row); it never goes to a
+// foundation, and nothing is laid on a joker before it has taken a place.
 std::vector<Move> solveKlondike(size_t nodeLimit) {
     struct Row {
         std::vector<PlainCard> cards;
@@ -391,6 +421,7 @@ std::vector<Move> solveKlondike(size_t nodeLimit) {
         return k;
     };
     auto foundationFor = [&](PlainCard c) {
+        if (joker(c)) return -1;
         for (int f = 0; f < 4; ++f)
             if (s.foundations[f] > 0 && s.foundationSuit[f] == suitOf(c) && s.foundations[f] + 1 == rankOf(c))
                 return f;
@@ -401,6 +432,19 @@ std::vector<Move> solveKlondike(size_t nodeLimit) {
     };
     auto fitsOn = [](PlainCard lower, PlainCard upper) {
         return red(lower) != red(upper) && valueOf(lower) == valueOf(upper) + 1 && valueOf(upper) != 14;
+    };
+    // Whether a run whose bottom card is the given one (alone, or with cards on
+    // it) may go onto a row, and what its bottom card is there.
+    auto fitsRow = [&](const Row& onto, PlainCard bottom, bool alone) {
+        if (onto.cards.empty()) return valueOf(bottom) == 13 || (bottom == looseJoker && alone);
+        if (onto.cards.back() == looseJoker) return false;
+        return (joker(bottom) && alone) || fitsOn(onto.cards.back(), bottom);
+    };
+    auto laid = [](const Row& onto, PlainCard bottom) {
+        if (!joker(bottom)) return bottom;
+        if (onto.cards.empty()) return 6 * 16 + 13;
+        PlainCard under = onto.cards.back();
+        return (red(under) ? 6 : 5) * 16 + (valueOf(under) == 2 ? 14 : valueOf(under) - 1);
     };
     // Takes the cards from slot k of a row up; returns whether a card turned up.
     auto takeFromRow = [&](Row& row, size_t k) {
@@ -452,16 +496,19 @@ std::vector<Move> solveKlondike(size_t nodeLimit) {
                 for (size_t k = row.down; k < row.cards.size(); ++k) {
                     if ((pass == 0) != (k == row.down)) continue;
                     PlainCard bottom = row.cards[k];
+                    bool alone = k + 1 == row.cards.size();
+                    // A joker moves on only to free what lies below it: a card to
+                    // turn up, a row, or a card that the foundations take.
+                    if (joker(bottom) && alone && k != row.down && k != 0 &&
+                        foundationFor(row.cards[k - 1]) < 0)
+                        continue;
                     for (int j = 0; j < 7; ++j) {
                         if (j == i) continue;
                         const Row& onto = s.rows[j];
-                        if (onto.cards.empty()) {
-                            if (valueOf(bottom) != 13 || (k == 0)) continue;
-                        } else if (!fitsOn(onto.cards.back(), bottom)) {
-                            continue;
-                        }
+                        if (!fitsRow(onto, bottom, alone) || (onto.cards.empty() && k == 0)) continue;
                         State before = s;
                         std::vector<PlainCard> run(s.rows[i].cards.begin() + k, s.rows[i].cards.end());
+                        run.front() = laid(onto, bottom);
                         takeFromRow(s.rows[i], k);
                         s.rows[j].cards.insert(s.rows[j].cards.end(), run.begin(), run.end());
                         path.push_back({Move::drag, rowPile[i], static_cast<int32_t>(k), rowPile[j]});
@@ -476,10 +523,10 @@ std::vector<Move> solveKlondike(size_t nodeLimit) {
             PlainCard c = s.waste.back();
             for (int j = 0; j < 7; ++j) {
                 const Row& onto = s.rows[j];
-                if (onto.cards.empty() ? valueOf(c) != 13 : !fitsOn(onto.cards.back(), c)) continue;
+                if (!fitsRow(onto, c, true)) continue;
                 State before = s;
                 s.waste.pop_back();
-                s.rows[j].cards.push_back(c);
+                s.rows[j].cards.push_back(laid(onto, c));
                 path.push_back(
                     {Move::drag, wastePile, static_cast<int32_t>(before.waste.size()) - 1, rowPile[j]});
                 if (search()) return true;
@@ -506,41 +553,44 @@ std::vector<Move> solveKlondike(size_t nodeLimit) {
     return search() ? path : std::vector<Move>{};
 }
 
-// Die Spinne with one suit: runs built downwards in the ten rows, any card or
-// run onto an empty row, a whole run from king to ace onto an empty
-// foundation; the stock deals one card to every row while no row is empty.
-std::vector<Move> solveSpider(size_t nodeLimit) {
+// The spider family: runs built downwards in the rows whatever the suits, only
+// runs of one suit moved, any card or run onto an empty row, a whole run of a
+// suit from king to ace onto an empty foundation; the stock deals a card to
+// each row in turn (as far as it goes) while no row is empty.
+std::vector<Move> solveSpider(int rowCount, int foundationCount, size_t nodeLimit) {
     struct Row {
-        std::vector<int> ranks;
+        std::vector<PlainCard> cards;
         size_t down = 0;
     };
     struct State {
-        std::array<Row, 10> rows;
-        std::vector<int> stock; // the next card dealt last
+        std::vector<Row> rows;
+        std::vector<PlainCard> stock; // the next card dealt last
         int foundations = 0;
     } s;
-    std::array<int32_t, 10> rowPile{};
-    std::array<int32_t, 8> foundationPile{};
+    s.rows.resize(rowCount);
+    std::vector<int32_t> rowPile(rowCount), foundationPile(foundationCount);
     int32_t stockPile = pileOf("talon");
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < rowCount; ++i) {
         rowPile[i] = pileOf("r" + std::to_string(i + 1));
         const Pile& pile = engine.piles[rowPile[i]];
-        for (int k = 0; k < pile.count; ++k) s.rows[i].ranks.push_back(rankOf(plain(pile.cards[k])));
+        s.rows[i].cards = plainCards(rowPile[i]);
         while (s.rows[i].down < pile.count && pile.cards[s.rows[i].down].state == faceDown) ++s.rows[i].down;
     }
-    for (int i = 0; i < 8; ++i) foundationPile[i] = pileOf("g" + std::to_string(i + 1));
-    const Pile& stock = engine.piles[stockPile];
-    for (int k = 0; k < stock.count; ++k) s.stock.push_back(rankOf(plain(stock.cards[k])));
+    for (int i = 0; i < foundationCount; ++i) foundationPile[i] = pileOf("g" + std::to_string(i + 1));
+    s.stock = plainCards(stockPile);
 
+    auto follows = [](PlainCard lower, PlainCard upper) { return rankOf(lower) == rankOf(upper) + 1; };
     // Where the run that can be taken from a row starts.
-    auto runStart = [](const Row& row) {
-        size_t m = row.ranks.size();
-        while (m > row.down && (m == row.ranks.size() || row.ranks[m - 1] == row.ranks[m] + 1)) --m;
+    auto runStart = [&](const Row& row) {
+        size_t m = row.cards.size();
+        while (m > row.down && (m == row.cards.size() || (follows(row.cards[m - 1], row.cards[m]) &&
+                                                          suitOf(row.cards[m - 1]) == suitOf(row.cards[m]))))
+            --m;
         return m;
     };
     auto takeFromRow = [](Row& row, size_t k) {
-        row.ranks.resize(k);
-        if (row.down > 0 && row.down == row.ranks.size()) --row.down;
+        row.cards.resize(k);
+        if (row.down > 0 && row.down == row.cards.size()) --row.down;
     };
 
     std::set<std::string> seen;
@@ -549,20 +599,22 @@ std::vector<Move> solveSpider(size_t nodeLimit) {
     auto key = [&] {
         std::string k;
         for (const Row& r : s.rows)
-            k += std::string(r.ranks.begin(), r.ranks.end()) + static_cast<char>(r.down) + '|';
+            k += std::string(r.cards.begin(), r.cards.end()) + static_cast<char>(r.down) + '|';
         return k + std::to_string(s.stock.size());
     };
 
     std::function<bool()> search = [&]() -> bool {
-        if (s.foundations == 8) return true;
+        if (s.foundations == foundationCount) return true;
+        // A hand that wanders this long has lost its way (and the stack its room).
+        if (path.size() > maxDepth) return false;
         if (++nodes > nodeLimit || !seen.insert(key()).second) return false;
 
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < rowCount; ++i) {
             Row& row = s.rows[i];
             size_t m = runStart(row);
-            if (row.ranks.size() - m < 13) continue;
-            size_t k = row.ranks.size() - 13;
-            if (row.ranks[k] != 13) continue;
+            if (row.cards.size() - m < 13) continue;
+            size_t k = row.cards.size() - 13;
+            if (rankOf(row.cards[k]) != 13) continue;
             State before = s;
             takeFromRow(s.rows[i], k);
             path.push_back({Move::drag, rowPile[i], static_cast<int32_t>(k), foundationPile[s.foundations]});
@@ -579,27 +631,31 @@ std::vector<Move> solveSpider(size_t nodeLimit) {
             int score;
         };
         std::vector<Candidate> candidates;
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < rowCount; ++i) {
             const Row& row = s.rows[i];
-            if (row.ranks.empty()) continue;
+            if (row.cards.empty()) continue;
             size_t m = runStart(row);
-            for (size_t k = m; k < row.ranks.size(); ++k) {
+            for (size_t k = m; k < row.cards.size(); ++k) {
                 bool reveals = k == row.down && row.down > 0;
                 bool empties = k == 0;
-                for (int j = 0; j < 10; ++j) {
+                for (int j = 0; j < rowCount; ++j) {
                     if (j == i) continue;
                     const Row& onto = s.rows[j];
                     int score = 0;
-                    if (onto.ranks.empty()) {
+                    if (onto.cards.empty()) {
                         if (k != m || empties) continue;
                         score = reveals ? 50 : -10;
                     } else {
-                        if (onto.ranks.back() != row.ranks[k] + 1) continue;
+                        if (!follows(onto.cards.back(), row.cards[k])) continue;
                         // A part of a run that already lies on its next card stays there.
                         if (k > m) score -= 5;
                         score += reveals ? 100 : 0;
                         score += empties ? 60 : 0;
-                        score += static_cast<int>(onto.ranks.size() - runStart(onto));
+                        // Onto its own suit the run grows; elsewhere it only makes room.
+                        if (suitOf(onto.cards.back()) == suitOf(row.cards[k]))
+                            score += static_cast<int>(onto.cards.size() - runStart(onto));
+                        else if (!reveals && !empties)
+                            score -= 20;
                     }
                     candidates.push_back({i, k, j, score});
                 }
@@ -609,9 +665,9 @@ std::vector<Move> solveSpider(size_t nodeLimit) {
                          [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
         for (const Candidate& c : candidates) {
             State before = s;
-            std::vector<int> run(s.rows[c.from].ranks.begin() + c.k, s.rows[c.from].ranks.end());
+            std::vector<PlainCard> run(s.rows[c.from].cards.begin() + c.k, s.rows[c.from].cards.end());
             takeFromRow(s.rows[c.from], c.k);
-            s.rows[c.onto].ranks.insert(s.rows[c.onto].ranks.end(), run.begin(), run.end());
+            s.rows[c.onto].cards.insert(s.rows[c.onto].cards.end(), run.begin(), run.end());
             path.push_back({Move::drag, rowPile[c.from], static_cast<int32_t>(c.k), rowPile[c.onto]});
             if (search()) return true;
             path.pop_back();
@@ -619,14 +675,139 @@ std::vector<Move> solveSpider(size_t nodeLimit) {
         }
 
         bool anyEmpty =
-            std::any_of(s.rows.begin(), s.rows.end(), [](const Row& r) { return r.ranks.empty(); });
-        if (!anyEmpty && s.stock.size() >= 10) {
+            std::any_of(s.rows.begin(), s.rows.end(), [](const Row& r) { return r.cards.empty(); });
+        if (!anyEmpty && !s.stock.empty()) {
             State before = s;
             for (Row& row : s.rows) {
-                row.ranks.push_back(s.stock.back());
+                if (s.stock.empty()) break;
+                row.cards.push_back(s.stock.back());
                 s.stock.pop_back();
             }
             path.push_back({Move::click, stockPile});
+            if (search()) return true;
+            path.pop_back();
+            s = before;
+        }
+        return false;
+    };
+    return search() ? path : std::vector<Move>{};
+}
+
+// Russische Patience: any face-up card moves with all the cards above it onto
+// the card of its suit one higher, a king with its cards onto an empty row;
+// face-down cards turn up when they come free; the top cards go to
+// foundations of a suit from the ace up.
+std::vector<Move> solveRussian(size_t nodeLimit) {
+    struct Row {
+        std::vector<PlainCard> cards;
+        size_t down = 0;
+    };
+    struct State {
+        std::array<Row, 7> rows;
+        std::array<int, 5> foundation{}; // by suit: rank on top
+    } s;
+    std::array<int32_t, 7> rowPile{};
+    std::array<int32_t, 4> foundationPile{};
+    std::array<int, 5> foundationOf{}; // by suit: which foundation it went to, or -1
+    foundationOf.fill(-1);
+    for (int i = 0; i < 7; ++i) {
+        rowPile[i] = pileOf("r" + std::to_string(i + 1));
+        const Pile& pile = engine.piles[rowPile[i]];
+        s.rows[i].cards = plainCards(rowPile[i]);
+        while (s.rows[i].down < pile.count && pile.cards[s.rows[i].down].state == faceDown) ++s.rows[i].down;
+    }
+    for (int i = 0; i < 4; ++i) foundationPile[i] = pileOf("g" + std::to_string(i + 1));
+    int foundationsUsed = 0;
+
+    auto fitsOn = [](PlainCard lower, PlainCard upper) {
+        return suitOf(lower) == suitOf(upper) && rankOf(lower) == rankOf(upper) + 1;
+    };
+    auto takeFromRow = [](Row& row, size_t k) {
+        row.cards.resize(k);
+        if (row.down > 0 && row.down == row.cards.size()) --row.down;
+    };
+
+    std::set<std::string> seen;
+    std::vector<Move> path;
+    size_t nodes = 0;
+    auto key = [&] {
+        std::vector<std::string> rows;
+        for (const Row& r : s.rows)
+            rows.push_back(std::string(r.cards.begin(), r.cards.end()) + char(r.down));
+        std::sort(rows.begin(), rows.end());
+        std::string k;
+        for (const std::string& r : rows) k += r + '|';
+        return k;
+    };
+
+    std::function<bool()> search = [&]() -> bool {
+        int done = 0;
+        for (int f : s.foundation) done += f;
+        if (done == 52) return true;
+        if (++nodes > nodeLimit || !seen.insert(key()).second) return false;
+
+        for (int i = 0; i < 7; ++i) {
+            Row& row = s.rows[i];
+            if (row.cards.size() <= row.down) continue;
+            PlainCard c = row.cards.back();
+            int suit = suitOf(c);
+            if (s.foundation[suit] + 1 != rankOf(c)) continue;
+            bool fresh = foundationOf[suit] < 0;
+            if (fresh) foundationOf[suit] = foundationsUsed++;
+            State before = s;
+            takeFromRow(row, row.cards.size() - 1);
+            ++s.foundation[suit];
+            path.push_back({Move::drag, rowPile[i], static_cast<int32_t>(before.rows[i].cards.size()) - 1,
+                            foundationPile[foundationOf[suit]]});
+            if (search()) return true;
+            path.pop_back();
+            s = before;
+            if (fresh) {
+                foundationOf[suit] = -1;
+                --foundationsUsed;
+            }
+        }
+
+        struct Candidate {
+            int from;
+            size_t k;
+            int onto;
+            int score;
+        };
+        std::vector<Candidate> candidates;
+        for (int i = 0; i < 7; ++i) {
+            const Row& row = s.rows[i];
+            for (size_t k = row.down; k < row.cards.size(); ++k) {
+                PlainCard c = row.cards[k];
+                // A card already on its next higher card gains nothing by moving.
+                bool placed = k > row.down && fitsOn(row.cards[k - 1], c);
+                bool reveals = k == row.down && row.down > 0;
+                for (int j = 0; j < 7; ++j) {
+                    if (j == i) continue;
+                    const Row& onto = s.rows[j];
+                    int score = 0;
+                    if (onto.cards.empty()) {
+                        if (rankOf(c) != 13 || k == 0) continue;
+                        score = reveals ? 80 : 10;
+                    } else {
+                        if (!fitsOn(onto.cards.back(), c)) continue;
+                        score = reveals ? 100 : (k == 0 ? 50 : 20);
+                        if (placed) score -= 60;
+                    }
+                    // Low cards freed by the move come to the foundations sooner.
+                    if (k > 0) score += 14 - rankOf(row.cards[k - 1]);
+                    candidates.push_back({i, k, j, score});
+                }
+            }
+        }
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+        for (const Candidate& c : candidates) {
+            State before = s;
+            std::vector<PlainCard> run(s.rows[c.from].cards.begin() + c.k, s.rows[c.from].cards.end());
+            takeFromRow(s.rows[c.from], c.k);
+            s.rows[c.onto].cards.insert(s.rows[c.onto].cards.end(), run.begin(), run.end());
+            path.push_back({Move::drag, rowPile[c.from], static_cast<int32_t>(c.k), rowPile[c.onto]});
             if (search()) return true;
             path.pop_back();
             s = before;
@@ -655,14 +836,35 @@ TEST_F(ShippedWinTest, Klondike) {
 // holds with and without it.
 TEST_F(ShippedWinTest, Spinne) {
     ASSERT_NO_FATAL_FAILURE(start("spinne", 1, 17));
-    std::vector<Move> moves = solveSpider(300000);
+    std::vector<Move> moves = solveSpider(10, 8, 300000);
     replayToWin(moves);
     expectHeadlessWin();
 }
 
 TEST_F(ShippedWinTest, FreeCell) {
     ASSERT_NO_FATAL_FAILURE(start("freecell", 1, 6));
-    std::vector<Move> moves = solveFreeCell(200000);
+    std::vector<Move> moves = solveCells(freeCell, 200000);
+    replayToWin(moves);
+    expectHeadlessWin();
+}
+
+TEST_F(ShippedWinTest, KlondikeMitJokern) {
+    ASSERT_NO_FATAL_FAILURE(start("klondike_joker", 1, 2));
+    std::vector<Move> moves = solveKlondike(300000);
+    replayToWin(moves);
+    expectHeadlessWin();
+}
+
+TEST_F(ShippedWinTest, EightOff) {
+    ASSERT_NO_FATAL_FAILURE(start("eight_off", 0, 7));
+    std::vector<Move> moves = solveCells(eightOff, 200000);
+    replayToWin(moves);
+    expectHeadlessWin();
+}
+
+TEST_F(ShippedWinTest, RussischePatience) {
+    ASSERT_NO_FATAL_FAILURE(start("russische_patience", 0, 18));
+    std::vector<Move> moves = solveRussian(300000);
     replayToWin(moves);
     expectHeadlessWin();
 }
