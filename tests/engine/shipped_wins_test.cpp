@@ -10,10 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <queue>
 #include <set>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 #include "game_start.h"
@@ -177,9 +179,6 @@ std::vector<Move> solveGolf() {
     };
     return search(firstTop, 0) ? path : std::vector<Move>{};
 }
-
-// How deep the solvers' recursion may go.
-constexpr size_t maxDepth = 1500;
 
 // A card of the plain models: suit * 16 + value.
 using PlainCard = int;
@@ -556,7 +555,8 @@ std::vector<Move> solveKlondike(size_t nodeLimit) {
 // The spider family: runs built downwards in the rows whatever the suits, only
 // runs of one suit moved, any card or run onto an empty row, a whole run of a
 // suit from king to ace onto an empty foundation; the stock deals a card to
-// each row in turn (as far as it goes) while no row is empty.
+// each row in turn (as far as it goes) while no row is empty. The most
+// promising table found so far is taken further first, and no table twice.
 std::vector<Move> solveSpider(int rowCount, int foundationCount, size_t nodeLimit) {
     struct Row {
         std::vector<PlainCard> cards;
@@ -564,7 +564,7 @@ std::vector<Move> solveSpider(int rowCount, int foundationCount, size_t nodeLimi
     };
     struct State {
         std::vector<Row> rows;
-        std::vector<PlainCard> stock; // the next card dealt last
+        size_t stock = 0; // cards left in the stock
         int foundations = 0;
     } s;
     s.rows.resize(rowCount);
@@ -577,120 +577,136 @@ std::vector<Move> solveSpider(int rowCount, int foundationCount, size_t nodeLimi
         while (s.rows[i].down < pile.count && pile.cards[s.rows[i].down].state == faceDown) ++s.rows[i].down;
     }
     for (int i = 0; i < foundationCount; ++i) foundationPile[i] = pileOf("g" + std::to_string(i + 1));
-    s.stock = plainCards(stockPile);
+    const std::vector<PlainCard> stock = plainCards(stockPile); // the next card dealt last
+    s.stock = stock.size();
 
     auto follows = [](PlainCard lower, PlainCard upper) { return rankOf(lower) == rankOf(upper) + 1; };
+    auto suited = [&](PlainCard lower, PlainCard upper) {
+        return follows(lower, upper) && suitOf(lower) == suitOf(upper);
+    };
     // Where the run that can be taken from a row starts.
     auto runStart = [&](const Row& row) {
         size_t m = row.cards.size();
-        while (m > row.down && (m == row.cards.size() || (follows(row.cards[m - 1], row.cards[m]) &&
-                                                          suitOf(row.cards[m - 1]) == suitOf(row.cards[m]))))
-            --m;
+        while (m > row.down && (m == row.cards.size() || suited(row.cards[m - 1], row.cards[m]))) --m;
         return m;
     };
     auto takeFromRow = [](Row& row, size_t k) {
         row.cards.resize(k);
         if (row.down > 0 && row.down == row.cards.size()) --row.down;
     };
-
-    std::set<std::string> seen;
-    std::vector<Move> path;
-    size_t nodes = 0;
-    auto key = [&] {
+    auto pack = [&](const State& t) {
         std::string k;
-        for (const Row& r : s.rows)
-            k += std::string(r.cards.begin(), r.cards.end()) + static_cast<char>(r.down) + '|';
-        return k + std::to_string(s.stock.size());
+        for (const Row& r : t.rows) {
+            k += static_cast<char>(r.down);
+            k += static_cast<char>(r.cards.size());
+            k.append(r.cards.begin(), r.cards.end());
+        }
+        return k + static_cast<char>(t.stock) + static_cast<char>(t.foundations);
+    };
+    auto unpack = [&](const std::string& k) {
+        State t;
+        t.rows.resize(rowCount);
+        size_t at = 0;
+        for (Row& r : t.rows) {
+            r.down = static_cast<unsigned char>(k[at]);
+            size_t count = static_cast<unsigned char>(k[at + 1]);
+            r.cards.assign(k.begin() + at + 2, k.begin() + at + 2 + count);
+            at += 2 + count;
+        }
+        t.stock = static_cast<unsigned char>(k[at]);
+        t.foundations = static_cast<unsigned char>(k[at + 1]);
+        return t;
+    };
+    // Whole suits first, then few face-down cards, runs of one suit, empty rows.
+    auto promise = [&](const State& t) {
+        int value = 1000 * t.foundations;
+        for (const Row& r : t.rows) {
+            if (r.cards.empty()) value += 40;
+            value -= 30 * static_cast<int>(r.down);
+            for (size_t k = r.down + 1; k < r.cards.size(); ++k)
+                value += suited(r.cards[k - 1], r.cards[k])    ? 10
+                         : follows(r.cards[k - 1], r.cards[k]) ? 2
+                                                               : -5;
+        }
+        return value;
     };
 
-    std::function<bool()> search = [&]() -> bool {
-        if (s.foundations == foundationCount) return true;
-        // A hand that wanders this long has lost its way (and the stack its room).
-        if (path.size() > maxDepth) return false;
-        if (++nodes > nodeLimit || !seen.insert(key()).second) return false;
+    struct Node {
+        std::string table;
+        size_t parent;
+        Move move;
+    };
+    std::vector<Node> tree{{pack(s), 0, {Move::click, 0}}};
+    std::unordered_set<std::string> seen{tree[0].table};
+    std::priority_queue<std::pair<int, size_t>> frontier;
+    frontier.push({promise(s), 0});
+    auto reach = [&](const State& t, size_t parent, const Move& move) {
+        std::string table = pack(t);
+        if (!seen.insert(table).second) return false;
+        tree.push_back({table, parent, move});
+        if (t.foundations == foundationCount) return true;
+        frontier.push({promise(t), tree.size() - 1});
+        return false;
+    };
+    auto pathTo = [&](size_t i) {
+        std::vector<Move> path;
+        for (; i != 0; i = tree[i].parent) path.push_back(tree[i].move);
+        std::reverse(path.begin(), path.end());
+        return path;
+    };
 
+    for (size_t nodes = 0; !frontier.empty() && nodes < nodeLimit; ++nodes) {
+        size_t index = frontier.top().second;
+        frontier.pop();
+        const State here = unpack(tree[index].table);
+
+        // A whole suit goes to the foundations at once.
         for (int i = 0; i < rowCount; ++i) {
-            Row& row = s.rows[i];
-            size_t m = runStart(row);
-            if (row.cards.size() - m < 13) continue;
+            const Row& row = here.rows[i];
+            if (row.cards.size() - runStart(row) < 13) continue;
             size_t k = row.cards.size() - 13;
             if (rankOf(row.cards[k]) != 13) continue;
-            State before = s;
-            takeFromRow(s.rows[i], k);
-            path.push_back({Move::drag, rowPile[i], static_cast<int32_t>(k), foundationPile[s.foundations]});
-            ++s.foundations;
-            if (search()) return true;
-            path.pop_back();
-            s = before;
+            State t = here;
+            takeFromRow(t.rows[i], k);
+            ++t.foundations;
+            if (reach(t, index,
+                      {Move::drag, rowPile[i], static_cast<int32_t>(k), foundationPile[here.foundations]}))
+                return pathTo(tree.size() - 1);
         }
-
-        struct Candidate {
-            int from;
-            size_t k;
-            int onto;
-            int score;
-        };
-        std::vector<Candidate> candidates;
         for (int i = 0; i < rowCount; ++i) {
-            const Row& row = s.rows[i];
-            if (row.cards.empty()) continue;
-            size_t m = runStart(row);
-            for (size_t k = m; k < row.cards.size(); ++k) {
-                bool reveals = k == row.down && row.down > 0;
-                bool empties = k == 0;
+            const Row& row = here.rows[i];
+            for (size_t k = runStart(row); k < row.cards.size(); ++k) {
+                bool emptyTried = false;
                 for (int j = 0; j < rowCount; ++j) {
+                    const Row& onto = here.rows[j];
                     if (j == i) continue;
-                    const Row& onto = s.rows[j];
-                    int score = 0;
                     if (onto.cards.empty()) {
-                        if (k != m || empties) continue;
-                        score = reveals ? 50 : -10;
-                    } else {
-                        if (!follows(onto.cards.back(), row.cards[k])) continue;
-                        // A part of a run that already lies on its next card stays there.
-                        if (k > m) score -= 5;
-                        score += reveals ? 100 : 0;
-                        score += empties ? 60 : 0;
-                        // Onto its own suit the run grows; elsewhere it only makes room.
-                        if (suitOf(onto.cards.back()) == suitOf(row.cards[k]))
-                            score += static_cast<int>(onto.cards.size() - runStart(onto));
-                        else if (!reveals && !empties)
-                            score -= 20;
+                        // One empty row is as good as another; a whole row gains nothing there.
+                        if (emptyTried || k == 0) continue;
+                        emptyTried = true;
+                    } else if (!follows(onto.cards.back(), row.cards[k])) {
+                        continue;
                     }
-                    candidates.push_back({i, k, j, score});
+                    State t = here;
+                    t.rows[j].cards.insert(t.rows[j].cards.end(), row.cards.begin() + k, row.cards.end());
+                    takeFromRow(t.rows[i], k);
+                    if (reach(t, index, {Move::drag, rowPile[i], static_cast<int32_t>(k), rowPile[j]}))
+                        return pathTo(tree.size() - 1);
                 }
             }
         }
-        std::stable_sort(candidates.begin(), candidates.end(),
-                         [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
-        for (const Candidate& c : candidates) {
-            State before = s;
-            std::vector<PlainCard> run(s.rows[c.from].cards.begin() + c.k, s.rows[c.from].cards.end());
-            takeFromRow(s.rows[c.from], c.k);
-            s.rows[c.onto].cards.insert(s.rows[c.onto].cards.end(), run.begin(), run.end());
-            path.push_back({Move::drag, rowPile[c.from], static_cast<int32_t>(c.k), rowPile[c.onto]});
-            if (search()) return true;
-            path.pop_back();
-            s = before;
-        }
-
         bool anyEmpty =
-            std::any_of(s.rows.begin(), s.rows.end(), [](const Row& r) { return r.cards.empty(); });
-        if (!anyEmpty && !s.stock.empty()) {
-            State before = s;
-            for (Row& row : s.rows) {
-                if (s.stock.empty()) break;
-                row.cards.push_back(s.stock.back());
-                s.stock.pop_back();
+            std::any_of(here.rows.begin(), here.rows.end(), [](const Row& r) { return r.cards.empty(); });
+        if (!anyEmpty && here.stock > 0) {
+            State t = here;
+            for (Row& row : t.rows) {
+                if (t.stock == 0) break;
+                row.cards.push_back(stock[--t.stock]);
             }
-            path.push_back({Move::click, stockPile});
-            if (search()) return true;
-            path.pop_back();
-            s = before;
+            if (reach(t, index, {Move::click, stockPile})) return pathTo(tree.size() - 1);
         }
-        return false;
-    };
-    return search() ? path : std::vector<Move>{};
+    }
+    return {};
 }
 
 // Russische Patience: any face-up card moves with all the cards above it onto
@@ -844,6 +860,13 @@ TEST_F(ShippedWinTest, Spinne) {
 TEST_F(ShippedWinTest, FreeCell) {
     ASSERT_NO_FATAL_FAILURE(start("freecell", 1, 6));
     std::vector<Move> moves = solveCells(freeCell, 200000);
+    replayToWin(moves);
+    expectHeadlessWin();
+}
+
+TEST_F(ShippedWinTest, Spinnchen) {
+    ASSERT_NO_FATAL_FAILURE(start("spinnchen", 0, 10));
+    std::vector<Move> moves = solveSpider(7, 4, 100000);
     replayToWin(moves);
     expectHeadlessWin();
 }
