@@ -22,6 +22,7 @@
 #include "headless_support.h"
 #include "moves.h"
 #include "play_support.h"
+#include "rules.h"
 #include "save_game.h"
 
 namespace {
@@ -68,6 +69,13 @@ bool replay(const Move& move) {
         CardPosition clicked = positionOf(move.pile, topSlot(move.pile));
         if (engine.piles[move.pile].count == 0) clicked.card = {};
         CardPosition byRules;
+        // The description's rule records for the press come first; a press
+        // that one of them takes makes no click move.
+        if (runRules(1, clicked, byRules, -1) != 0) {
+            refreshTable();
+            runRules(17, clicked, byRules, -1);
+            return true;
+        }
         clickMove(clicked, byRules, -1);
         return true;
     }
@@ -111,6 +119,8 @@ class ShippedWinTest : public ::testing::Test {
             }
         }
         EXPECT_EQ(engine.points, engine.pointsMax);
+        // Enter closes the message of a win, where the description has one.
+        handScript += std::to_string(ms + 2000) + " key ENTER\n";
     }
 
     // The same hand on the headless engine: it must end with a win.
@@ -119,7 +129,8 @@ class ShippedWinTest : public ::testing::Test {
         int code = -1;
         EXPECT_EQ(program.run(patience + " -r " + std::to_string(ruleSet) + " -z " + std::to_string(seed),
                               handScript, code),
-                  resultLine(outcomeWon, engine.pointsMax));
+                  resultLine(outcomeWon, engine.pointsMax))
+            << "exit code " << code;
     }
 
     fs::path previous;
@@ -178,6 +189,43 @@ std::vector<Move> solveGolf() {
         return false;
     };
     return search(firstTop, 0) ? path : std::vector<Move>{};
+}
+
+// Dreizehn dealt freely: each click on the stock turns its top card while
+// counting A, 2, ..., K round and round, on across the redeals; a card of the
+// counted value goes to the discard, any other to the waste, and a click on the
+// empty stock takes the waste back. No win once the count has gone through the
+// stock thirteen times in a row without a hit: from there it only repeats.
+std::vector<Move> countToWin() {
+    int32_t stockPile = pileOf("talon");
+    const Pile& dealt = engine.piles[stockPile];
+    std::vector<int> stock; // the next card dealt last
+    for (int i = 0; i < dealt.count; ++i)
+        stock.push_back(dealt.cards[i].value == 14 ? 1 : dealt.cards[i].value);
+    std::vector<int> waste;
+    std::vector<Move> clicks;
+    int count = 1;
+    size_t left = stock.size();
+    for (int missedPasses = 0; missedPasses < 13; ++missedPasses) {
+        bool hit = false;
+        while (!stock.empty()) {
+            clicks.push_back({Move::click, stockPile});
+            if (stock.back() == count) {
+                hit = true;
+                --left;
+            } else {
+                waste.push_back(stock.back());
+            }
+            stock.pop_back();
+            count = count % 13 + 1;
+        }
+        if (left == 0) return clicks;
+        if (hit) missedPasses = -1;
+        clicks.push_back({Move::click, stockPile});
+        stock.assign(waste.rbegin(), waste.rend());
+        waste.clear();
+    }
+    return {};
 }
 
 // A card of the plain models: suit * 16 + value.
@@ -867,6 +915,16 @@ TEST_F(ShippedWinTest, FreeCell) {
 TEST_F(ShippedWinTest, Spinnchen) {
     ASSERT_NO_FATAL_FAILURE(start("spinnchen", 0, 10));
     std::vector<Move> moves = solveSpider(7, 4, 100000);
+    replayToWin(moves);
+    expectHeadlessWin();
+}
+
+// Three times through the stock (the first rule set) a deal is next to never
+// won: every card gets three chances of one in thirteen. Dealt freely, the
+// customary way, most deals come out.
+TEST_F(ShippedWinTest, DreizehnDealtFreely) {
+    ASSERT_NO_FATAL_FAILURE(start("dreizehn", 2, 35));
+    std::vector<Move> moves = countToWin();
     replayToWin(moves);
     expectHeadlessWin();
 }
