@@ -260,6 +260,31 @@ std::vector<PlainCard> plainCards(int32_t pile) {
     return cards;
 }
 
+// A row of the plain models: its cards, the lowest `down` of them face down.
+struct Row {
+    std::vector<PlainCard> cards;
+    size_t down = 0;
+};
+
+// The rows r1, r2, ... of the table as dealt, with the piles they are.
+std::vector<Row> plainRows(int count, std::vector<int32_t>& piles) {
+    std::vector<Row> rows(count);
+    piles.resize(count);
+    for (int i = 0; i < count; ++i) {
+        piles[i] = pileOf("r" + std::to_string(i + 1));
+        const Pile& pile = engine.piles[piles[i]];
+        rows[i].cards = plainCards(piles[i]);
+        while (rows[i].down < pile.count && pile.cards[rows[i].down].state == faceDown) ++rows[i].down;
+    }
+    return rows;
+}
+
+// Takes the cards from slot k of a row up; a face-down card left on top turns up.
+void takeFromRow(Row& row, size_t k) {
+    row.cards.resize(k);
+    if (row.down > 0 && row.down == row.cards.size()) --row.down;
+}
+
 // The FreeCell family, cards moved one by one: to a foundation of its suit
 // from the ace up, onto a column's card one higher (of the other colour, or of
 // its suit), onto an empty column (any card, or only a king), into a free cell.
@@ -431,27 +456,18 @@ std::vector<Move> solveCells(const CellGame& game, size_t nodeLimit) {
 // the card missing there (a king on an empty row); it never goes to a
 // foundation, and nothing is laid on a joker before it has taken a place.
 std::vector<Move> solveKlondike(size_t nodeLimit) {
-    struct Row {
-        std::vector<PlainCard> cards;
-        size_t down = 0;
-    };
     struct State {
-        std::array<Row, 7> rows;
+        std::vector<Row> rows;
         std::vector<PlainCard> stock; // the next card dealt last
         std::vector<PlainCard> waste;
         std::array<int, 4> foundations{};
         std::array<int, 4> foundationSuit{};
     } s;
-    std::array<int32_t, 7> rowPile{};
+    std::vector<int32_t> rowPile;
     std::array<int32_t, 4> foundationPile{};
     int32_t stockPile = pileOf("talon");
     int32_t wastePile = pileOf("abwurf");
-    for (int i = 0; i < 7; ++i) {
-        rowPile[i] = pileOf("r" + std::to_string(i + 1));
-        const Pile& pile = engine.piles[rowPile[i]];
-        s.rows[i].cards = plainCards(rowPile[i]);
-        while (s.rows[i].down < pile.count && pile.cards[s.rows[i].down].state == faceDown) ++s.rows[i].down;
-    }
+    s.rows = plainRows(7, rowPile);
     for (int i = 0; i < 4; ++i) foundationPile[i] = pileOf("g" + std::to_string(i + 1));
     s.stock = plainCards(stockPile);
 
@@ -492,15 +508,6 @@ std::vector<Move> solveKlondike(size_t nodeLimit) {
         if (onto.cards.empty()) return 6 * 16 + 13;
         PlainCard under = onto.cards.back();
         return (red(under) ? 6 : 5) * 16 + (valueOf(under) == 2 ? 14 : valueOf(under) - 1);
-    };
-    // Takes the cards from slot k of a row up; returns whether a card turned up.
-    auto takeFromRow = [&](Row& row, size_t k) {
-        row.cards.resize(k);
-        if (row.down > 0 && row.down == row.cards.size()) {
-            --row.down;
-            return true;
-        }
-        return false;
     };
 
     std::function<bool()> search = [&]() -> bool {
@@ -606,24 +613,14 @@ std::vector<Move> solveKlondike(size_t nodeLimit) {
 // each row in turn (as far as it goes) while no row is empty. The most
 // promising table found so far is taken further first, and no table twice.
 std::vector<Move> solveSpider(int rowCount, int foundationCount, size_t nodeLimit) {
-    struct Row {
-        std::vector<PlainCard> cards;
-        size_t down = 0;
-    };
     struct State {
         std::vector<Row> rows;
         size_t stock = 0; // cards left in the stock
         int foundations = 0;
     } s;
-    s.rows.resize(rowCount);
-    std::vector<int32_t> rowPile(rowCount), foundationPile(foundationCount);
+    std::vector<int32_t> rowPile, foundationPile(foundationCount);
     int32_t stockPile = pileOf("talon");
-    for (int i = 0; i < rowCount; ++i) {
-        rowPile[i] = pileOf("r" + std::to_string(i + 1));
-        const Pile& pile = engine.piles[rowPile[i]];
-        s.rows[i].cards = plainCards(rowPile[i]);
-        while (s.rows[i].down < pile.count && pile.cards[s.rows[i].down].state == faceDown) ++s.rows[i].down;
-    }
+    s.rows = plainRows(rowCount, rowPile);
     for (int i = 0; i < foundationCount; ++i) foundationPile[i] = pileOf("g" + std::to_string(i + 1));
     const std::vector<PlainCard> stock = plainCards(stockPile); // the next card dealt last
     s.stock = stock.size();
@@ -637,10 +634,6 @@ std::vector<Move> solveSpider(int rowCount, int foundationCount, size_t nodeLimi
         size_t m = row.cards.size();
         while (m > row.down && (m == row.cards.size() || suited(row.cards[m - 1], row.cards[m]))) --m;
         return m;
-    };
-    auto takeFromRow = [](Row& row, size_t k) {
-        row.cards.resize(k);
-        if (row.down > 0 && row.down == row.cards.size()) --row.down;
     };
     auto pack = [&](const State& t) {
         std::string k;
@@ -762,33 +755,20 @@ std::vector<Move> solveSpider(int rowCount, int foundationCount, size_t nodeLimi
 // face-down cards turn up when they come free; the top cards go to
 // foundations of a suit from the ace up.
 std::vector<Move> solveRussian(size_t nodeLimit) {
-    struct Row {
-        std::vector<PlainCard> cards;
-        size_t down = 0;
-    };
     struct State {
-        std::array<Row, 7> rows;
+        std::vector<Row> rows;
         std::array<int, 5> foundation{}; // by suit: rank on top
     } s;
-    std::array<int32_t, 7> rowPile{};
+    std::vector<int32_t> rowPile;
     std::array<int32_t, 4> foundationPile{};
     std::array<int, 5> foundationOf{}; // by suit: which foundation it went to, or -1
     foundationOf.fill(-1);
-    for (int i = 0; i < 7; ++i) {
-        rowPile[i] = pileOf("r" + std::to_string(i + 1));
-        const Pile& pile = engine.piles[rowPile[i]];
-        s.rows[i].cards = plainCards(rowPile[i]);
-        while (s.rows[i].down < pile.count && pile.cards[s.rows[i].down].state == faceDown) ++s.rows[i].down;
-    }
+    s.rows = plainRows(7, rowPile);
     for (int i = 0; i < 4; ++i) foundationPile[i] = pileOf("g" + std::to_string(i + 1));
     int foundationsUsed = 0;
 
     auto fitsOn = [](PlainCard lower, PlainCard upper) {
         return suitOf(lower) == suitOf(upper) && rankOf(lower) == rankOf(upper) + 1;
-    };
-    auto takeFromRow = [](Row& row, size_t k) {
-        row.cards.resize(k);
-        if (row.down > 0 && row.down == row.cards.size()) --row.down;
     };
 
     std::set<std::string> seen;
@@ -881,73 +861,39 @@ std::vector<Move> solveRussian(size_t nodeLimit) {
     return search() ? path : std::vector<Move>{};
 }
 
-TEST_F(ShippedWinTest, Golf) {
-    ASSERT_NO_FATAL_FAILURE(start("golf", 1, 3));
-    std::vector<Move> moves = solveGolf();
-    replayToWin(moves);
+struct WinCase {
+    const char* patience;
+    int32_t ruleSet;
+    int32_t seed;
+    std::vector<Move> (*solve)(); // on the table as dealt
+};
+
+class ShippedWin : public ShippedWinTest, public ::testing::WithParamInterface<WinCase> {};
+
+TEST_P(ShippedWin, IsWonByTheHand) {
+    const WinCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(start(c.patience, c.ruleSet, c.seed));
+    replayToWin(c.solve());
     expectHeadlessWin();
 }
 
-TEST_F(ShippedWinTest, Klondike) {
-    ASSERT_NO_FATAL_FAILURE(start("klondike", 1, 12));
-    std::vector<Move> moves = solveKlondike(300000);
-    replayToWin(moves);
-    expectHeadlessWin();
-}
-
-// The rule that lets only whole runs onto the foundations is one of the
-// description's rule records; the solver lays only whole runs, so the win
-// holds with and without it.
-TEST_F(ShippedWinTest, Spinne) {
-    ASSERT_NO_FATAL_FAILURE(start("spinne", 1, 17));
-    std::vector<Move> moves = solveSpider(10, 8, 300000);
-    replayToWin(moves);
-    expectHeadlessWin();
-}
-
-TEST_F(ShippedWinTest, FreeCell) {
-    ASSERT_NO_FATAL_FAILURE(start("freecell", 1, 6));
-    std::vector<Move> moves = solveCells(freeCell, 200000);
-    replayToWin(moves);
-    expectHeadlessWin();
-}
-
-TEST_F(ShippedWinTest, Spinnchen) {
-    ASSERT_NO_FATAL_FAILURE(start("spinnchen", 0, 10));
-    std::vector<Move> moves = solveSpider(7, 4, 100000);
-    replayToWin(moves);
-    expectHeadlessWin();
-}
-
-// Three times through the stock (the first rule set) a deal is next to never
-// won: every card gets three chances of one in thirteen. Dealt freely, the
-// customary way, most deals come out.
-TEST_F(ShippedWinTest, DreizehnDealtFreely) {
-    ASSERT_NO_FATAL_FAILURE(start("dreizehn", 2, 35));
-    std::vector<Move> moves = countToWin();
-    replayToWin(moves);
-    expectHeadlessWin();
-}
-
-TEST_F(ShippedWinTest, KlondikeMitJokern) {
-    ASSERT_NO_FATAL_FAILURE(start("klondike_joker", 1, 2));
-    std::vector<Move> moves = solveKlondike(300000);
-    replayToWin(moves);
-    expectHeadlessWin();
-}
-
-TEST_F(ShippedWinTest, EightOff) {
-    ASSERT_NO_FATAL_FAILURE(start("eight_off", 0, 7));
-    std::vector<Move> moves = solveCells(eightOff, 200000);
-    replayToWin(moves);
-    expectHeadlessWin();
-}
-
-TEST_F(ShippedWinTest, RussischePatience) {
-    ASSERT_NO_FATAL_FAILURE(start("russische_patience", 0, 18));
-    std::vector<Move> moves = solveRussian(300000);
-    replayToWin(moves);
-    expectHeadlessWin();
-}
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, ShippedWin,
+    ::testing::Values(WinCase{"golf", 1, 3, solveGolf},
+                      WinCase{"klondike", 1, 12, [] { return solveKlondike(300000); }},
+                      WinCase{"klondike_joker", 1, 2, [] { return solveKlondike(300000); }},
+                      // The rule that lets only whole runs onto the foundations is one
+                      // of the description's rule records; the solver lays only whole
+                      // runs, so the win holds with and without it.
+                      WinCase{"spinne", 1, 17, [] { return solveSpider(10, 8, 300000); }},
+                      WinCase{"spinnchen", 0, 10, [] { return solveSpider(7, 4, 100000); }},
+                      WinCase{"freecell", 1, 6, [] { return solveCells(freeCell, 200000); }},
+                      WinCase{"eight_off", 0, 7, [] { return solveCells(eightOff, 200000); }},
+                      WinCase{"russische_patience", 0, 18, [] { return solveRussian(300000); }},
+                      // Three times through the stock (the first rule set) a deal is
+                      // next to never won: every card gets three chances of one in
+                      // thirteen. Dealt freely, the customary way, most deals come out.
+                      WinCase{"dreizehn", 2, 35, countToWin}),
+    [](const ::testing::TestParamInfo<WinCase>& info) { return std::string(info.param.patience); });
 
 } // namespace
