@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShippedCase{"spinne.xml", 3, 104, counts({{"talon", 50}, {"r1", 6}, {"r10", 5}}), 104},
         // These deal by their game start rules.
         ShippedCase{"uhr.xml", 0, 52, counts({{"talon", 52}, {"u1", 0}, {"mitte", 0}, {"hand", 0}}), 0},
-        ShippedCase{"dreizehn.xml", 0, 52, counts({{"talon", 52}, {"abwurf", 0}, {"ablage", 0}}), 52},
+        ShippedCase{"dreizehn.xml", 1, 52, counts({{"talon", 52}, {"abwurf", 0}, {"ablage", 0}}), 52},
         ShippedCase{"assehoch.xml", 0, 52, counts({{"talon", 52}, {"s1", 0}, {"abwurf", 0}}), 48},
         ShippedCase{"baeckerdutzend.xml", 0, 52, counts({{"talon", 0}, {"g1", 0}, {"r1", 4}, {"r13", 4}}),
                     52},

@@ -28,6 +28,7 @@ std::string shippedPath(const std::string& file) {
 // The stock of a shipped description as the engine deals it for a seed, bottom to top.
 std::vector<Card> dealtStock(const std::string& file, double seed) {
     resetLoaderEngine(seed);
+    engine.ruleSetNumber = 1; // as -r 1 chooses: the first rule set, where there are several
     XmlElement root = readRootElement(shippedPath(file));
     std::string content = root.content;
     convertUmlauts(content, 0);
@@ -208,7 +209,7 @@ TEST_P(RuleGames, PlayedToTheEndByTheirRules) {
         if (seed == 0) continue;
         Course course = game.play(dealtStock(std::string(game.name) + ".xml", seed));
         int code = -1;
-        std::string arguments = std::string(game.name) + " -z " + std::to_string(seed);
+        std::string arguments = std::string(game.name) + " -r 1 -z " + std::to_string(seed);
         EXPECT_EQ(program.run(arguments, scriptOf(course), code), resultLineOf(course))
             << game.name << " seed " << seed << " after " << course.clicks.size() << " clicks";
         EXPECT_EQ(code, 0) << game.name << " seed " << seed;
