@@ -336,9 +336,12 @@ class LibraryTable : public ::testing::Test {
         start(c);
         double ms = 100;
         std::string script = "0 move 1 1\n";
-        for (const HandMove& move : moves) {
-            script += scriptOf(move, ms);
-            apply(move);
+        for (size_t i = 0; i < moves.size(); ++i) {
+            script += scriptOf(moves[i], ms);
+            // Every move found changes the table; one that leaves it as it was was refused.
+            uint64_t before = tableKey();
+            apply(moves[i]);
+            EXPECT_NE(tableKey(), before) << "move " << i << " from pile " << moves[i].pile << " refused";
         }
         EXPECT_GE(engine.points, engine.pointsMax);
         return script;
@@ -408,5 +411,313 @@ INSTANTIATE_TEST_SUITE_P(
                       LibraryCase{"skorpion", 0, 4, 20000}, LibraryCase{"spanische_patience", 0, 1, 20000},
                       LibraryCase{"strassen_und_gassen", 0, 8, 20000}, LibraryCase{"yukon", 0, 6, 20000}),
     [](const ::testing::TestParamInfo<LibraryCase>& info) { return std::string(info.param.patience); });
+
+// ---- the games of rows built downwards --------------------------------------
+
+// Some games are won too rarely for a search over the engine's own tables: the
+// stock of Vierzig Räuber and its kin is dealt once, and a single card moves at
+// a time. A plain model of such a game searches far quicker; its moves are then
+// made with the engine's functions and played on the headless engine.
+struct RowGame {
+    enum Build { sameSuit, otherColour, anySuit } build;
+    bool runs;          // an ordered run moves as a whole
+    bool emptyTakesAny; // else an empty row stays empty
+    enum Stock { noStock, toWaste, toEveryRow } stock;
+};
+
+struct RowGameCase {
+    LibraryCase library;
+    RowGame game;
+};
+
+// A card of the model: suit * 16 + rank, the ace lowest.
+using RowCard = uint8_t;
+int suitOf(RowCard c) {
+    return c >> 4;
+}
+int rankOf(RowCard c) {
+    return c & 15;
+}
+RowCard rowCard(const Card& card) {
+    return static_cast<RowCard>(card.suit * 16 + (card.value == 14 ? 1 : card.value));
+}
+
+struct RowTable {
+    std::vector<std::vector<RowCard>> rows; // bottom first
+    std::vector<uint8_t> down;              // face-down cards at the bottom of each row
+    std::vector<RowCard> stock;             // the next card dealt last
+    std::vector<RowCard> waste;
+    std::vector<RowCard> foundations; // the top card of each, 0 while empty
+};
+
+class RowSolver {
+  public:
+    RowSolver(const RowGame& game, size_t nodeLimit) : game(game), nodeLimit(nodeLimit) {
+        for (int32_t p = 1; p <= engine.pileCount; ++p) {
+            const Pile& pile = engine.piles[static_cast<size_t>(p)];
+            std::vector<RowCard> cards;
+            for (int k = 0; k < pile.count; ++k) cards.push_back(rowCard(pile.cards[static_cast<size_t>(k)]));
+            if (pile.id.rfind(" r", 0) == 0) {
+                rowPile.push_back(p);
+                uint8_t faceDownCards = 0;
+                while (faceDownCards < pile.count && pile.cards[faceDownCards].state == faceDown)
+                    ++faceDownCards;
+                table.rows.push_back(cards);
+                table.down.push_back(faceDownCards);
+            } else if (pile.id.rfind(" g", 0) == 0) {
+                foundationPile.push_back(p);
+                table.foundations.push_back(cards.empty() ? 0 : cards.back());
+            } else if (pile.id == " talon ") {
+                stockPile = p;
+                table.stock = cards;
+            } else if (pile.id == " abwurf ") {
+                wastePile = p;
+                table.waste = cards;
+            }
+        }
+        size_t cards = table.stock.size() + table.waste.size();
+        for (const auto& row : table.rows) cards += row.size();
+        for (RowCard top : table.foundations) cards += static_cast<size_t>(rankOf(top));
+        copies = cards > 52 ? 2 : 1;
+    }
+
+    bool solve() { return search(); }
+
+    std::vector<HandMove> path;
+    size_t nodes = 0;
+    int32_t best = 0;
+
+  private:
+    bool fitsOn(RowCard lower, RowCard upper) const {
+        if (rankOf(lower) != rankOf(upper) + 1) return false;
+        switch (game.build) {
+        case RowGame::sameSuit:
+            return suitOf(lower) == suitOf(upper);
+        case RowGame::otherColour:
+            return suitOf(lower) % 2 != suitOf(upper) % 2;
+        case RowGame::anySuit:
+            return true;
+        }
+        return false;
+    }
+
+    int foundationFor(RowCard c) const {
+        for (size_t f = 0; f < table.foundations.size(); ++f) {
+            RowCard top = table.foundations[f];
+            if (top == 0 ? rankOf(c) == 1 : suitOf(top) == suitOf(c) && rankOf(top) + 1 == rankOf(c))
+                return static_cast<int>(f);
+        }
+        return -1;
+    }
+
+    // A card that no card left on the table could be laid on goes up at once.
+    bool safeToFoundation(RowCard c) const {
+        if (rankOf(c) <= 2) return true;
+        int needed = 0;
+        int up = 0;
+        for (int suit = 1; suit <= 4; ++suit) {
+            RowCard below = static_cast<RowCard>(suit * 16 + rankOf(c) - 1);
+            if (!fitsOn(c, below)) continue;
+            needed += copies;
+            for (RowCard top : table.foundations)
+                if (top != 0 && suitOf(top) == suit && rankOf(top) >= rankOf(below)) ++up;
+        }
+        return up == needed;
+    }
+
+    int32_t score() const {
+        int32_t n = 0;
+        for (RowCard top : table.foundations) n += rankOf(top);
+        return n;
+    }
+
+    uint64_t key() const {
+        uint64_t h = 1469598103934665603ull;
+        auto mix = [&h](uint64_t v) {
+            h ^= v;
+            h *= 1099511628211ull;
+        };
+        for (size_t r = 0; r < table.rows.size(); ++r) {
+            mix(0x1000u + table.down[r]);
+            for (RowCard c : table.rows[r]) mix(c);
+        }
+        mix(0x2000u + table.stock.size());
+        for (RowCard c : table.waste) mix(c);
+        for (RowCard c : table.foundations) mix(0x3000u + c);
+        return h;
+    }
+
+    // Where the part of a row that a hand may lift starts.
+    size_t liftable(size_t r) const {
+        const std::vector<RowCard>& row = table.rows[r];
+        size_t k = row.size() - 1;
+        if (!game.runs) return k;
+        while (k > table.down[r] && fitsOn(row[k - 1], row[k])) --k;
+        return k;
+    }
+
+    void takeFromRow(size_t r, size_t k) {
+        table.rows[r].resize(k);
+        if (table.down[r] > 0 && table.down[r] == table.rows[r].size()) --table.down[r];
+    }
+
+    struct Step {
+        int from; // a row, or -1 for the waste, or -2 for the stock
+        size_t slot;
+        int onto; // a row, or -1 - f for foundation f
+        int order;
+    };
+
+    void make(const Step& step) {
+        std::vector<RowCard> moved;
+        if (step.from == -2) {
+            if (game.stock == RowGame::toWaste) {
+                table.waste.push_back(table.stock.back());
+                table.stock.pop_back();
+            } else {
+                for (auto& row : table.rows) {
+                    if (table.stock.empty()) break;
+                    row.push_back(table.stock.back());
+                    table.stock.pop_back();
+                }
+            }
+            return;
+        }
+        if (step.from == -1) {
+            moved.push_back(table.waste.back());
+            table.waste.pop_back();
+        } else {
+            auto& row = table.rows[static_cast<size_t>(step.from)];
+            moved.assign(row.begin() + static_cast<std::ptrdiff_t>(step.slot), row.end());
+            takeFromRow(static_cast<size_t>(step.from), step.slot);
+        }
+        if (step.onto < 0)
+            table.foundations[static_cast<size_t>(-1 - step.onto)] = moved.back();
+        else
+            table.rows[static_cast<size_t>(step.onto)].insert(
+                table.rows[static_cast<size_t>(step.onto)].end(), moved.begin(), moved.end());
+    }
+
+    HandMove handMove(const Step& step) const {
+        if (step.from == -2) return {HandMove::click, stockPile};
+        int32_t from = step.from == -1 ? wastePile : rowPile[static_cast<size_t>(step.from)];
+        int32_t slot =
+            step.from == -1 ? static_cast<int32_t>(table.waste.size()) - 1 : static_cast<int32_t>(step.slot);
+        int32_t onto = step.onto < 0 ? foundationPile[static_cast<size_t>(-1 - step.onto)]
+                                     : rowPile[static_cast<size_t>(step.onto)];
+        return {HandMove::drag, from, slot, onto};
+    }
+
+    std::vector<Step> steps() const {
+        std::vector<Step> all;
+        size_t rows = table.rows.size();
+        // Foundations first; a safe one is the only step worth taking.
+        auto toFoundation = [&](int from, size_t slot, RowCard c) {
+            int f = foundationFor(c);
+            if (f < 0) return false;
+            all.push_back({from, slot, -1 - f, 1000});
+            return safeToFoundation(c);
+        };
+        if (!table.waste.empty() && toFoundation(-1, 0, table.waste.back())) return {all.back()};
+        for (size_t r = 0; r < rows; ++r) {
+            const auto& row = table.rows[r];
+            if (row.size() > table.down[r] && toFoundation(static_cast<int>(r), row.size() - 1, row.back()))
+                return {all.back()};
+        }
+        int firstEmpty = -1;
+        for (size_t r = 0; r < rows; ++r)
+            if (table.rows[r].empty() && firstEmpty < 0) firstEmpty = static_cast<int>(r);
+        for (size_t r = 0; r < rows; ++r) {
+            const auto& row = table.rows[r];
+            if (row.size() <= table.down[r]) continue;
+            for (size_t k = liftable(r); k < row.size(); ++k) {
+                bool reveals = k == table.down[r] && k > 0;
+                bool empties = k == 0;
+                // A card already lying on its next one is moved only to free that one.
+                bool settled = k > table.down[r] && fitsOn(row[k - 1], row[k]);
+                for (size_t t = 0; t < rows; ++t) {
+                    if (t == r) continue;
+                    const auto& onto = table.rows[t];
+                    int order = 100 + (reveals ? 300 : 0) + (empties ? 200 : 0) - (settled ? 150 : 0);
+                    if (onto.empty()) {
+                        if (!game.emptyTakesAny || empties || static_cast<int>(t) != firstEmpty) continue;
+                        order -= 80;
+                    } else if (!fitsOn(onto.back(), row[k])) {
+                        continue;
+                    }
+                    all.push_back({static_cast<int>(r), k, static_cast<int>(t), order + static_cast<int>(k)});
+                }
+            }
+        }
+        if (!table.waste.empty()) {
+            RowCard c = table.waste.back();
+            for (size_t t = 0; t < rows; ++t) {
+                const auto& onto = table.rows[t];
+                int order = 250;
+                if (onto.empty()) {
+                    if (!game.emptyTakesAny || static_cast<int>(t) != firstEmpty) continue;
+                    order = 120;
+                } else if (!fitsOn(onto.back(), c)) {
+                    continue;
+                }
+                all.push_back({-1, 0, static_cast<int>(t), order});
+            }
+        }
+        if (!table.stock.empty()) all.push_back({-2, 0, 0, 0});
+        std::stable_sort(all.begin(), all.end(),
+                         [](const Step& a, const Step& b) { return a.order > b.order; });
+        return all;
+    }
+
+    bool search() {
+        int32_t points = score();
+        best = std::max(best, points);
+        if (points == 13 * static_cast<int32_t>(table.foundations.size())) return true;
+        // A win takes a few hundred moves; a path far longer only wanders.
+        if (++nodes > nodeLimit || path.size() > 1500 || !seen.insert(key()).second) return false;
+        for (const Step& step : steps()) {
+            RowTable before = table;
+            path.push_back(handMove(step));
+            make(step);
+            if (search()) return true;
+            path.pop_back();
+            table = std::move(before);
+        }
+        return false;
+    }
+
+    RowGame game;
+    size_t nodeLimit;
+    RowTable table;
+    std::vector<int32_t> rowPile, foundationPile;
+    int32_t stockPile = 0, wastePile = 0;
+    int copies = 1;
+    std::unordered_set<uint64_t> seen;
+};
+
+class LibraryWinOfRows : public LibraryTable, public ::testing::WithParamInterface<RowGameCase> {};
+
+TEST_P(LibraryWinOfRows, IsWonByTheHand) {
+    const RowGameCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(start(c.library));
+    RowSolver solver(c.game, c.library.nodeLimit);
+    ASSERT_TRUE(solver.solve()) << c.library.patience << ": no win found in " << solver.nodes
+                                << " tables, best " << solver.best;
+    std::string script = handScript(c.library, solver.path);
+    EXPECT_EQ(runHeadless(c.library, script), resultLine(outcomeWon, engine.points))
+        << solver.path.size() << " moves";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Library, LibraryWinOfRows,
+    ::testing::Values(
+        RowGameCase{{"vierzig_raeuber", 0, 36, 500000}, {RowGame::sameSuit, false, true, RowGame::toWaste}},
+        RowGameCase{{"maria", 0, 29, 500000}, {RowGame::otherColour, false, true, RowGame::toWaste}},
+        RowGameCase{{"kaiser", 0, 25, 500000}, {RowGame::otherColour, false, true, RowGame::toWaste}},
+        RowGameCase{{"zigeuner", 0, 1, 500000}, {RowGame::otherColour, true, true, RowGame::toEveryRow}},
+        RowGameCase{{"gute_messe", 0, 14, 500000}, {RowGame::anySuit, false, false, RowGame::noStock}}),
+    [](const ::testing::TestParamInfo<RowGameCase>& info) {
+        return std::string(info.param.library.patience);
+    });
 
 } // namespace

@@ -31,7 +31,7 @@ std::string shippedPath(const std::string& file) {
 // The stock of a shipped description as the engine deals it for a seed, bottom to top.
 std::vector<Card> dealtStock(const std::string& file, double seed) {
     resetLoaderEngine(seed);
-    engine.ruleSetNumber = 1; // a deal is the same in every rule set
+    engine.ruleSetNumber = 1; // as -r 1 chooses: the first rule set, where there are several
     XmlElement root = readRootElement(shippedPath(file));
     std::string content = root.content;
     convertUmlauts(content, 0);
@@ -193,7 +193,6 @@ std::string resultLineOf(const Course& course) {
 struct GameCase {
     const char* name;
     Course (*play)(std::vector<Card>);
-    const char* options = "";
 };
 
 class RuleGames : public ::testing::TestWithParam<GameCase> {};
@@ -213,7 +212,7 @@ TEST_P(RuleGames, PlayedToTheEndByTheirRules) {
         if (seed == 0) continue;
         Course course = game.play(dealtStock(std::string(game.name) + ".xml", seed));
         int code = -1;
-        std::string arguments = std::string(game.name) + game.options + " -z " + std::to_string(seed);
+        std::string arguments = std::string(game.name) + " -r 1 -z " + std::to_string(seed);
         EXPECT_EQ(program.run(arguments, scriptOf(course), code), resultLineOf(course))
             << game.name << " seed " << seed << " after " << course.clicks.size() << " clicks";
         EXPECT_EQ(code, 0) << game.name << " seed " << seed;
@@ -221,8 +220,7 @@ TEST_P(RuleGames, PlayedToTheEndByTheirRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, RuleGames,
-                         ::testing::Values(GameCase{"uhr", playClock, " -r 1"},
-                                           GameCase{"dreizehn", playCounting, " -r 1"},
+                         ::testing::Values(GameCase{"uhr", playClock}, GameCase{"dreizehn", playCounting},
                                            GameCase{"assehoch", playAcesUp}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -328,10 +326,16 @@ TEST_F(ShippedRules, AsseHochRightButtonMovesToAnEmptyRow) {
 }
 
 // A click on the empty stock of Dreizehn takes the waste back face down, its
-// first card on top again (or shuffled, by the second rule set), and counts a
-// pass; after the last one the board says so.
+// first card on top again (or shuffled, by the third rule set), and counts a
+// pass; after the last one the board says so. The rule set without a limit
+// leaves it to the stock's own redeal.
 TEST_F(ShippedRules, DreizehnTakesTheWasteBack) {
-    for (int32_t ruleSet : {1, 2}) {
+    loadShipped("dreizehn.xml", 2);
+    putCards("talon", {});
+    putCards("abwurf", {"Herz 2", "Pik 7"});
+    EXPECT_EQ(press("talon"), 0);
+    EXPECT_EQ(pileNamed("talon").redeals, -1);
+    for (int32_t ruleSet : {1, 3}) {
         loadShipped("dreizehn.xml", ruleSet);
         putCards("talon", {});
         putCards("abwurf", {"Herz 2", "Pik 7", "Karo K", "Kreuz 4"});

@@ -10,16 +10,19 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <queue>
 #include <set>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 #include "game_start.h"
 #include "headless_support.h"
 #include "moves.h"
 #include "play_support.h"
+#include "rules.h"
 #include "save_game.h"
 
 namespace {
@@ -66,6 +69,13 @@ bool replay(const Move& move) {
         CardPosition clicked = positionOf(move.pile, topSlot(move.pile));
         if (engine.piles[move.pile].count == 0) clicked.card = {};
         CardPosition byRules;
+        // The description's rule records for the press come first; a press
+        // that one of them takes makes no click move.
+        if (runRules(1, clicked, byRules, -1) != 0) {
+            refreshTable();
+            runRules(17, clicked, byRules, -1);
+            return true;
+        }
         clickMove(clicked, byRules, -1);
         return true;
     }
@@ -109,6 +119,8 @@ class ShippedWinTest : public ::testing::Test {
             }
         }
         EXPECT_EQ(engine.points, engine.pointsMax);
+        // Enter closes the message of a win, where the description has one.
+        handScript += std::to_string(ms + 2000) + " key ENTER\n";
     }
 
     // The same hand on the headless engine: it must end with a win.
@@ -117,7 +129,8 @@ class ShippedWinTest : public ::testing::Test {
         int code = -1;
         EXPECT_EQ(program.run(patience + " -r " + std::to_string(ruleSet) + " -z " + std::to_string(seed),
                               handScript, code),
-                  resultLine(outcomeWon, engine.pointsMax));
+                  resultLine(outcomeWon, engine.pointsMax))
+            << "exit code " << code;
     }
 
     fs::path previous;
@@ -178,6 +191,43 @@ std::vector<Move> solveGolf() {
     return search(firstTop, 0) ? path : std::vector<Move>{};
 }
 
+// Dreizehn dealt freely: each click on the stock turns its top card while
+// counting A, 2, ..., K round and round, on across the redeals; a card of the
+// counted value goes to the discard, any other to the waste, and a click on the
+// empty stock takes the waste back. No win once the count has gone through the
+// stock thirteen times in a row without a hit: from there it only repeats.
+std::vector<Move> countToWin() {
+    int32_t stockPile = pileOf("talon");
+    const Pile& dealt = engine.piles[stockPile];
+    std::vector<int> stock; // the next card dealt last
+    for (int i = 0; i < dealt.count; ++i)
+        stock.push_back(dealt.cards[i].value == 14 ? 1 : dealt.cards[i].value);
+    std::vector<int> waste;
+    std::vector<Move> clicks;
+    int count = 1;
+    size_t left = stock.size();
+    for (int missedPasses = 0; missedPasses < 13; ++missedPasses) {
+        bool hit = false;
+        while (!stock.empty()) {
+            clicks.push_back({Move::click, stockPile});
+            if (stock.back() == count) {
+                hit = true;
+                --left;
+            } else {
+                waste.push_back(stock.back());
+            }
+            stock.pop_back();
+            count = count % 13 + 1;
+        }
+        if (left == 0) return clicks;
+        if (hit) missedPasses = -1;
+        clicks.push_back({Move::click, stockPile});
+        stock.assign(waste.rbegin(), waste.rend());
+        waste.clear();
+    }
+    return {};
+}
+
 // A card of the plain models: suit * 16 + value.
 using PlainCard = int;
 int suitOf(PlainCard c) {
@@ -193,7 +243,15 @@ bool red(PlainCard c) {
 int rankOf(PlainCard c) {
     return valueOf(c) == 14 ? 1 : valueOf(c);
 }
+// A joker that has taken no card's place yet; once laid it stands for a card
+// of a colour (suit 5 red, 6 black) and a value, as the engine fixes it.
+constexpr PlainCard looseJoker = 7 * 16;
+bool joker(PlainCard c) {
+    return suitOf(c) >= 5;
+}
 PlainCard plain(const Card& card) {
+    if (card.cardFlags & jokerFlag)
+        return card.value == 0 ? looseJoker : (card.suit % 2 == 1 ? 5 : 6) * 16 + card.value;
     return card.suit * 16 + card.value;
 }
 std::vector<PlainCard> plainCards(int32_t pile) {
@@ -202,27 +260,66 @@ std::vector<PlainCard> plainCards(int32_t pile) {
     return cards;
 }
 
-// FreeCell with single cards: to a foundation of its suit from the ace up, onto
-// a column's card of the other colour one higher, onto an empty column, into a
-// free cell.
-std::vector<Move> solveFreeCell(size_t nodeLimit) {
+// A row of the plain models: its cards, the lowest `down` of them face down.
+struct Row {
+    std::vector<PlainCard> cards;
+    size_t down = 0;
+};
+
+// The rows r1, r2, ... of the table as dealt, with the piles they are.
+std::vector<Row> plainRows(int count, std::vector<int32_t>& piles) {
+    std::vector<Row> rows(count);
+    piles.resize(count);
+    for (int i = 0; i < count; ++i) {
+        piles[i] = pileOf("r" + std::to_string(i + 1));
+        const Pile& pile = engine.piles[piles[i]];
+        rows[i].cards = plainCards(piles[i]);
+        while (rows[i].down < pile.count && pile.cards[rows[i].down].state == faceDown) ++rows[i].down;
+    }
+    return rows;
+}
+
+// Takes the cards from slot k of a row up; a face-down card left on top turns up.
+void takeFromRow(Row& row, size_t k) {
+    row.cards.resize(k);
+    if (row.down > 0 && row.down == row.cards.size()) --row.down;
+}
+
+// The FreeCell family, cards moved one by one: to a foundation of its suit
+// from the ace up, onto a column's card one higher (of the other colour, or of
+// its suit), onto an empty column (any card, or only a king), into a free cell.
+struct CellGame {
+    int columns;
+    int cells;
+    bool sameSuit;
+    bool kingOnEmpty;
+};
+constexpr CellGame freeCell{8, 4, false, false};
+constexpr CellGame eightOff{8, 8, true, true};
+
+std::vector<Move> solveCells(const CellGame& game, size_t nodeLimit) {
+    const int columns = game.columns;
+    const int cellCount = game.cells;
     struct State {
-        std::array<std::vector<PlainCard>, 8> columns;
-        std::array<PlainCard, 4> cells{};
+        std::vector<std::vector<PlainCard>> columns;
+        std::vector<PlainCard> cells;
         std::array<int, 4> foundations{}; // rank on top
         std::array<int, 4> foundationSuit{};
     } s;
-    std::array<int32_t, 8> columnPile{};
-    std::array<int32_t, 4> cellPile{};
+    s.columns.resize(columns);
+    s.cells.resize(cellCount);
+    std::vector<int32_t> columnPile(columns), cellPile(cellCount);
     std::array<int32_t, 4> foundationPile{};
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < columns; ++i) {
         columnPile[i] = pileOf("r" + std::to_string(i + 1));
         s.columns[i] = plainCards(columnPile[i]);
     }
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < cellCount; ++i) {
         cellPile[i] = pileOf("z" + std::to_string(i + 1));
-        foundationPile[i] = pileOf("g" + std::to_string(i + 1));
+        std::vector<PlainCard> dealt = plainCards(cellPile[i]);
+        if (!dealt.empty()) s.cells[i] = dealt.back();
     }
+    for (int i = 0; i < 4; ++i) foundationPile[i] = pileOf("g" + std::to_string(i + 1));
 
     std::set<std::string> seen;
     std::vector<Move> path;
@@ -231,7 +328,7 @@ std::vector<Move> solveFreeCell(size_t nodeLimit) {
         std::vector<std::string> parts;
         for (auto& c : s.columns) parts.emplace_back(c.begin(), c.end());
         std::sort(parts.begin(), parts.end());
-        std::array<PlainCard, 4> cells = s.cells;
+        std::vector<PlainCard> cells = s.cells;
         std::sort(cells.begin(), cells.end());
         std::string k;
         for (auto& p : parts) k += p + '|';
@@ -249,8 +346,9 @@ std::vector<Move> solveFreeCell(size_t nodeLimit) {
                 if (s.foundations[f] == 0) return f;
         return -1;
     };
-    auto fitsOn = [](PlainCard lower, PlainCard upper) {
-        return red(lower) != red(upper) && valueOf(lower) == valueOf(upper) + 1 && valueOf(upper) != 14;
+    auto fitsOn = [&](PlainCard lower, PlainCard upper) {
+        bool suits = game.sameSuit ? suitOf(lower) == suitOf(upper) : red(lower) != red(upper);
+        return suits && valueOf(lower) == valueOf(upper) + 1 && valueOf(upper) != 14;
     };
 
     std::function<bool()> search = [&]() -> bool {
@@ -259,29 +357,29 @@ std::vector<Move> solveFreeCell(size_t nodeLimit) {
         if (done == 52) return true;
         if (++nodes > nodeLimit || !seen.insert(key()).second) return false;
 
-        // Sources: column tops (0..7) and cells (8..11).
+        // Sources: column tops (0 .. columns - 1), then the cells.
         auto cardAt = [&](int source) -> PlainCard {
-            if (source < 8) return s.columns[source].empty() ? 0 : s.columns[source].back();
-            return s.cells[source - 8];
+            if (source < columns) return s.columns[source].empty() ? 0 : s.columns[source].back();
+            return s.cells[source - columns];
         };
         auto take = [&](int source) {
-            if (source < 8)
+            if (source < columns)
                 s.columns[source].pop_back();
             else
-                s.cells[source - 8] = 0;
+                s.cells[source - columns] = 0;
         };
         auto putBack = [&](int source, PlainCard c) {
-            if (source < 8)
+            if (source < columns)
                 s.columns[source].push_back(c);
             else
-                s.cells[source - 8] = c;
+                s.cells[source - columns] = c;
         };
         auto sourceMove = [&](int source, int32_t onto) -> Move {
-            if (source < 8) {
+            if (source < columns) {
                 int32_t pile = columnPile[source];
                 return {Move::drag, pile, static_cast<int32_t>(s.columns[source].size()) - 1, onto};
             }
-            return {Move::drag, cellPile[source - 8], 0, onto};
+            return {Move::drag, cellPile[source - columns], 0, onto};
         };
         auto attempt = [&](int source, auto apply, auto undo, int32_t onto) {
             PlainCard c = cardAt(source);
@@ -295,7 +393,8 @@ std::vector<Move> solveFreeCell(size_t nodeLimit) {
             return false;
         };
 
-        for (int source = 0; source < 12; ++source) {
+        const int sources = columns + cellCount;
+        for (int source = 0; source < sources; ++source) {
             PlainCard c = cardAt(source);
             if (c == 0) continue;
             int f = foundationFor(c);
@@ -314,15 +413,16 @@ std::vector<Move> solveFreeCell(size_t nodeLimit) {
                     foundationPile[f]))
                 return true;
         }
-        for (int source = 0; source < 12; ++source) {
+        for (int source = 0; source < sources; ++source) {
             PlainCard c = cardAt(source);
             if (c == 0) continue;
             bool emptyTried = false;
-            for (int t = 0; t < 8; ++t) {
+            for (int t = 0; t < columns; ++t) {
                 if (t == source) continue;
                 auto& column = s.columns[t];
                 if (column.empty()) {
-                    if (emptyTried || (source < 8 && s.columns[source].size() == 1)) continue;
+                    if (emptyTried || (source < columns && s.columns[source].size() == 1)) continue;
+                    if (game.kingOnEmpty && valueOf(c) != 13) continue;
                     emptyTried = true;
                 } else if (!fitsOn(column.back(), c)) {
                     continue;
@@ -333,9 +433,9 @@ std::vector<Move> solveFreeCell(size_t nodeLimit) {
                     return true;
             }
         }
-        for (int source = 0; source < 8; ++source) {
+        for (int source = 0; source < columns; ++source) {
             if (s.columns[source].empty()) continue;
-            for (int cell = 0; cell < 4; ++cell) {
+            for (int cell = 0; cell < cellCount; ++cell) {
                 if (s.cells[cell] != 0) continue;
                 if (attempt(
                         source, [&](PlainCard card) { s.cells[cell] = card; },
@@ -352,29 +452,22 @@ std::vector<Move> solveFreeCell(size_t nodeLimit) {
 // Klondike drawing one card: runs of alternating colours built downwards in the
 // rows, a king (with its run) alone onto an empty row, foundations of a suit
 // from the ace up; face-down cards turn up when they come free; an empty stock
-// takes back the waste.
+// takes back the waste. A joker alone goes onto any row and takes the place of
+// the card missing there (a king on an empty row); it never goes to a
+// foundation, and nothing is laid on a joker before it has taken a place.
 std::vector<Move> solveKlondike(size_t nodeLimit) {
-    struct Row {
-        std::vector<PlainCard> cards;
-        size_t down = 0;
-    };
     struct State {
-        std::array<Row, 7> rows;
+        std::vector<Row> rows;
         std::vector<PlainCard> stock; // the next card dealt last
         std::vector<PlainCard> waste;
         std::array<int, 4> foundations{};
         std::array<int, 4> foundationSuit{};
     } s;
-    std::array<int32_t, 7> rowPile{};
+    std::vector<int32_t> rowPile;
     std::array<int32_t, 4> foundationPile{};
     int32_t stockPile = pileOf("talon");
     int32_t wastePile = pileOf("abwurf");
-    for (int i = 0; i < 7; ++i) {
-        rowPile[i] = pileOf("r" + std::to_string(i + 1));
-        const Pile& pile = engine.piles[rowPile[i]];
-        s.rows[i].cards = plainCards(rowPile[i]);
-        while (s.rows[i].down < pile.count && pile.cards[s.rows[i].down].state == faceDown) ++s.rows[i].down;
-    }
+    s.rows = plainRows(7, rowPile);
     for (int i = 0; i < 4; ++i) foundationPile[i] = pileOf("g" + std::to_string(i + 1));
     s.stock = plainCards(stockPile);
 
@@ -391,6 +484,7 @@ std::vector<Move> solveKlondike(size_t nodeLimit) {
         return k;
     };
     auto foundationFor = [&](PlainCard c) {
+        if (joker(c)) return -1;
         for (int f = 0; f < 4; ++f)
             if (s.foundations[f] > 0 && s.foundationSuit[f] == suitOf(c) && s.foundations[f] + 1 == rankOf(c))
                 return f;
@@ -402,14 +496,18 @@ std::vector<Move> solveKlondike(size_t nodeLimit) {
     auto fitsOn = [](PlainCard lower, PlainCard upper) {
         return red(lower) != red(upper) && valueOf(lower) == valueOf(upper) + 1 && valueOf(upper) != 14;
     };
-    // Takes the cards from slot k of a row up; returns whether a card turned up.
-    auto takeFromRow = [&](Row& row, size_t k) {
-        row.cards.resize(k);
-        if (row.down > 0 && row.down == row.cards.size()) {
-            --row.down;
-            return true;
-        }
-        return false;
+    // Whether a run whose bottom card is the given one (alone, or with cards on
+    // it) may go onto a row, and what its bottom card is there.
+    auto fitsRow = [&](const Row& onto, PlainCard bottom, bool alone) {
+        if (onto.cards.empty()) return valueOf(bottom) == 13 || (bottom == looseJoker && alone);
+        if (onto.cards.back() == looseJoker) return false;
+        return (joker(bottom) && alone) || fitsOn(onto.cards.back(), bottom);
+    };
+    auto laid = [](const Row& onto, PlainCard bottom) {
+        if (!joker(bottom)) return bottom;
+        if (onto.cards.empty()) return 6 * 16 + 13;
+        PlainCard under = onto.cards.back();
+        return (red(under) ? 6 : 5) * 16 + (valueOf(under) == 2 ? 14 : valueOf(under) - 1);
     };
 
     std::function<bool()> search = [&]() -> bool {
@@ -452,16 +550,19 @@ std::vector<Move> solveKlondike(size_t nodeLimit) {
                 for (size_t k = row.down; k < row.cards.size(); ++k) {
                     if ((pass == 0) != (k == row.down)) continue;
                     PlainCard bottom = row.cards[k];
+                    bool alone = k + 1 == row.cards.size();
+                    // A joker moves on only to free what lies below it: a card to
+                    // turn up, a row, or a card that the foundations take.
+                    if (joker(bottom) && alone && k != row.down && k != 0 &&
+                        foundationFor(row.cards[k - 1]) < 0)
+                        continue;
                     for (int j = 0; j < 7; ++j) {
                         if (j == i) continue;
                         const Row& onto = s.rows[j];
-                        if (onto.cards.empty()) {
-                            if (valueOf(bottom) != 13 || (k == 0)) continue;
-                        } else if (!fitsOn(onto.cards.back(), bottom)) {
-                            continue;
-                        }
+                        if (!fitsRow(onto, bottom, alone) || (onto.cards.empty() && k == 0)) continue;
                         State before = s;
                         std::vector<PlainCard> run(s.rows[i].cards.begin() + k, s.rows[i].cards.end());
+                        run.front() = laid(onto, bottom);
                         takeFromRow(s.rows[i], k);
                         s.rows[j].cards.insert(s.rows[j].cards.end(), run.begin(), run.end());
                         path.push_back({Move::drag, rowPile[i], static_cast<int32_t>(k), rowPile[j]});
@@ -476,10 +577,10 @@ std::vector<Move> solveKlondike(size_t nodeLimit) {
             PlainCard c = s.waste.back();
             for (int j = 0; j < 7; ++j) {
                 const Row& onto = s.rows[j];
-                if (onto.cards.empty() ? valueOf(c) != 13 : !fitsOn(onto.cards.back(), c)) continue;
+                if (!fitsRow(onto, c, true)) continue;
                 State before = s;
                 s.waste.pop_back();
-                s.rows[j].cards.push_back(c);
+                s.rows[j].cards.push_back(laid(onto, c));
                 path.push_back(
                     {Move::drag, wastePile, static_cast<int32_t>(before.waste.size()) - 1, rowPile[j]});
                 if (search()) return true;
@@ -506,70 +607,209 @@ std::vector<Move> solveKlondike(size_t nodeLimit) {
     return search() ? path : std::vector<Move>{};
 }
 
-// Die Spinne with one suit: runs built downwards in the ten rows, any card or
-// run onto an empty row, a whole run from king to ace onto an empty
-// foundation; the stock deals one card to every row while no row is empty.
-std::vector<Move> solveSpider(size_t nodeLimit) {
-    struct Row {
-        std::vector<int> ranks;
-        size_t down = 0;
-    };
+// The spider family: runs built downwards in the rows whatever the suits, only
+// runs of one suit moved, any card or run onto an empty row, a whole run of a
+// suit from king to ace onto an empty foundation; the stock deals a card to
+// each row in turn (as far as it goes) while no row is empty. The most
+// promising table found so far is taken further first, and no table twice.
+std::vector<Move> solveSpider(int rowCount, int foundationCount, size_t nodeLimit) {
     struct State {
-        std::array<Row, 10> rows;
-        std::vector<int> stock; // the next card dealt last
+        std::vector<Row> rows;
+        size_t stock = 0; // cards left in the stock
         int foundations = 0;
     } s;
-    std::array<int32_t, 10> rowPile{};
-    std::array<int32_t, 8> foundationPile{};
+    std::vector<int32_t> rowPile, foundationPile(foundationCount);
     int32_t stockPile = pileOf("talon");
-    for (int i = 0; i < 10; ++i) {
-        rowPile[i] = pileOf("r" + std::to_string(i + 1));
-        const Pile& pile = engine.piles[rowPile[i]];
-        for (int k = 0; k < pile.count; ++k) s.rows[i].ranks.push_back(rankOf(plain(pile.cards[k])));
-        while (s.rows[i].down < pile.count && pile.cards[s.rows[i].down].state == faceDown) ++s.rows[i].down;
-    }
-    for (int i = 0; i < 8; ++i) foundationPile[i] = pileOf("g" + std::to_string(i + 1));
-    const Pile& stock = engine.piles[stockPile];
-    for (int k = 0; k < stock.count; ++k) s.stock.push_back(rankOf(plain(stock.cards[k])));
+    s.rows = plainRows(rowCount, rowPile);
+    for (int i = 0; i < foundationCount; ++i) foundationPile[i] = pileOf("g" + std::to_string(i + 1));
+    const std::vector<PlainCard> stock = plainCards(stockPile); // the next card dealt last
+    s.stock = stock.size();
 
+    auto follows = [](PlainCard lower, PlainCard upper) { return rankOf(lower) == rankOf(upper) + 1; };
+    auto suited = [&](PlainCard lower, PlainCard upper) {
+        return follows(lower, upper) && suitOf(lower) == suitOf(upper);
+    };
     // Where the run that can be taken from a row starts.
-    auto runStart = [](const Row& row) {
-        size_t m = row.ranks.size();
-        while (m > row.down && (m == row.ranks.size() || row.ranks[m - 1] == row.ranks[m] + 1)) --m;
+    auto runStart = [&](const Row& row) {
+        size_t m = row.cards.size();
+        while (m > row.down && (m == row.cards.size() || suited(row.cards[m - 1], row.cards[m]))) --m;
         return m;
     };
-    auto takeFromRow = [](Row& row, size_t k) {
-        row.ranks.resize(k);
-        if (row.down > 0 && row.down == row.ranks.size()) --row.down;
+    auto pack = [&](const State& t) {
+        std::string k;
+        for (const Row& r : t.rows) {
+            k += static_cast<char>(r.down);
+            k += static_cast<char>(r.cards.size());
+            k.append(r.cards.begin(), r.cards.end());
+        }
+        return k + static_cast<char>(t.stock) + static_cast<char>(t.foundations);
+    };
+    auto unpack = [&](const std::string& k) {
+        State t;
+        t.rows.resize(rowCount);
+        size_t at = 0;
+        for (Row& r : t.rows) {
+            r.down = static_cast<unsigned char>(k[at]);
+            size_t count = static_cast<unsigned char>(k[at + 1]);
+            r.cards.assign(k.begin() + at + 2, k.begin() + at + 2 + count);
+            at += 2 + count;
+        }
+        t.stock = static_cast<unsigned char>(k[at]);
+        t.foundations = static_cast<unsigned char>(k[at + 1]);
+        return t;
+    };
+    // Whole suits first, then few face-down cards, runs of one suit, empty rows.
+    auto promise = [&](const State& t) {
+        int value = 1000 * t.foundations;
+        for (const Row& r : t.rows) {
+            if (r.cards.empty()) value += 40;
+            value -= 30 * static_cast<int>(r.down);
+            for (size_t k = r.down + 1; k < r.cards.size(); ++k)
+                value += suited(r.cards[k - 1], r.cards[k])    ? 10
+                         : follows(r.cards[k - 1], r.cards[k]) ? 2
+                                                               : -5;
+        }
+        return value;
+    };
+
+    struct Node {
+        std::string table;
+        size_t parent;
+        Move move;
+    };
+    std::vector<Node> tree{{pack(s), 0, {Move::click, 0}}};
+    std::unordered_set<std::string> seen{tree[0].table};
+    std::priority_queue<std::pair<int, size_t>> frontier;
+    frontier.push({promise(s), 0});
+    auto reach = [&](const State& t, size_t parent, const Move& move) {
+        std::string table = pack(t);
+        if (!seen.insert(table).second) return false;
+        tree.push_back({table, parent, move});
+        if (t.foundations == foundationCount) return true;
+        frontier.push({promise(t), tree.size() - 1});
+        return false;
+    };
+    auto pathTo = [&](size_t i) {
+        std::vector<Move> path;
+        for (; i != 0; i = tree[i].parent) path.push_back(tree[i].move);
+        std::reverse(path.begin(), path.end());
+        return path;
+    };
+
+    for (size_t nodes = 0; !frontier.empty() && nodes < nodeLimit; ++nodes) {
+        size_t index = frontier.top().second;
+        frontier.pop();
+        const State here = unpack(tree[index].table);
+
+        // A whole suit goes to the foundations at once.
+        for (int i = 0; i < rowCount; ++i) {
+            const Row& row = here.rows[i];
+            if (row.cards.size() - runStart(row) < 13) continue;
+            size_t k = row.cards.size() - 13;
+            if (rankOf(row.cards[k]) != 13) continue;
+            State t = here;
+            takeFromRow(t.rows[i], k);
+            ++t.foundations;
+            if (reach(t, index,
+                      {Move::drag, rowPile[i], static_cast<int32_t>(k), foundationPile[here.foundations]}))
+                return pathTo(tree.size() - 1);
+        }
+        for (int i = 0; i < rowCount; ++i) {
+            const Row& row = here.rows[i];
+            for (size_t k = runStart(row); k < row.cards.size(); ++k) {
+                bool emptyTried = false;
+                for (int j = 0; j < rowCount; ++j) {
+                    const Row& onto = here.rows[j];
+                    if (j == i) continue;
+                    if (onto.cards.empty()) {
+                        // One empty row is as good as another; a whole row gains nothing there.
+                        if (emptyTried || k == 0) continue;
+                        emptyTried = true;
+                    } else if (!follows(onto.cards.back(), row.cards[k])) {
+                        continue;
+                    }
+                    State t = here;
+                    t.rows[j].cards.insert(t.rows[j].cards.end(), row.cards.begin() + k, row.cards.end());
+                    takeFromRow(t.rows[i], k);
+                    if (reach(t, index, {Move::drag, rowPile[i], static_cast<int32_t>(k), rowPile[j]}))
+                        return pathTo(tree.size() - 1);
+                }
+            }
+        }
+        bool anyEmpty =
+            std::any_of(here.rows.begin(), here.rows.end(), [](const Row& r) { return r.cards.empty(); });
+        if (!anyEmpty && here.stock > 0) {
+            State t = here;
+            for (Row& row : t.rows) {
+                if (t.stock == 0) break;
+                row.cards.push_back(stock[--t.stock]);
+            }
+            if (reach(t, index, {Move::click, stockPile})) return pathTo(tree.size() - 1);
+        }
+    }
+    return {};
+}
+
+// Russische Patience: any face-up card moves with all the cards above it onto
+// the card of its suit one higher, a king with its cards onto an empty row;
+// face-down cards turn up when they come free; the top cards go to
+// foundations of a suit from the ace up.
+std::vector<Move> solveRussian(size_t nodeLimit) {
+    struct State {
+        std::vector<Row> rows;
+        std::array<int, 5> foundation{}; // by suit: rank on top
+    } s;
+    std::vector<int32_t> rowPile;
+    std::array<int32_t, 4> foundationPile{};
+    std::array<int, 5> foundationOf{}; // by suit: which foundation it went to, or -1
+    foundationOf.fill(-1);
+    s.rows = plainRows(7, rowPile);
+    for (int i = 0; i < 4; ++i) foundationPile[i] = pileOf("g" + std::to_string(i + 1));
+    int foundationsUsed = 0;
+
+    auto fitsOn = [](PlainCard lower, PlainCard upper) {
+        return suitOf(lower) == suitOf(upper) && rankOf(lower) == rankOf(upper) + 1;
     };
 
     std::set<std::string> seen;
     std::vector<Move> path;
     size_t nodes = 0;
     auto key = [&] {
-        std::string k;
+        std::vector<std::string> rows;
         for (const Row& r : s.rows)
-            k += std::string(r.ranks.begin(), r.ranks.end()) + static_cast<char>(r.down) + '|';
-        return k + std::to_string(s.stock.size());
+            rows.push_back(std::string(r.cards.begin(), r.cards.end()) + char(r.down));
+        std::sort(rows.begin(), rows.end());
+        std::string k;
+        for (const std::string& r : rows) k += r + '|';
+        return k;
     };
 
     std::function<bool()> search = [&]() -> bool {
-        if (s.foundations == 8) return true;
+        int done = 0;
+        for (int f : s.foundation) done += f;
+        if (done == 52) return true;
         if (++nodes > nodeLimit || !seen.insert(key()).second) return false;
 
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < 7; ++i) {
             Row& row = s.rows[i];
-            size_t m = runStart(row);
-            if (row.ranks.size() - m < 13) continue;
-            size_t k = row.ranks.size() - 13;
-            if (row.ranks[k] != 13) continue;
+            if (row.cards.size() <= row.down) continue;
+            PlainCard c = row.cards.back();
+            int suit = suitOf(c);
+            if (s.foundation[suit] + 1 != rankOf(c)) continue;
+            bool fresh = foundationOf[suit] < 0;
+            if (fresh) foundationOf[suit] = foundationsUsed++;
             State before = s;
-            takeFromRow(s.rows[i], k);
-            path.push_back({Move::drag, rowPile[i], static_cast<int32_t>(k), foundationPile[s.foundations]});
-            ++s.foundations;
+            takeFromRow(row, row.cards.size() - 1);
+            ++s.foundation[suit];
+            path.push_back({Move::drag, rowPile[i], static_cast<int32_t>(before.rows[i].cards.size()) - 1,
+                            foundationPile[foundationOf[suit]]});
             if (search()) return true;
             path.pop_back();
             s = before;
+            if (fresh) {
+                foundationOf[suit] = -1;
+                --foundationsUsed;
+            }
         }
 
         struct Candidate {
@@ -579,28 +819,27 @@ std::vector<Move> solveSpider(size_t nodeLimit) {
             int score;
         };
         std::vector<Candidate> candidates;
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < 7; ++i) {
             const Row& row = s.rows[i];
-            if (row.ranks.empty()) continue;
-            size_t m = runStart(row);
-            for (size_t k = m; k < row.ranks.size(); ++k) {
+            for (size_t k = row.down; k < row.cards.size(); ++k) {
+                PlainCard c = row.cards[k];
+                // A card already on its next higher card gains nothing by moving.
+                bool placed = k > row.down && fitsOn(row.cards[k - 1], c);
                 bool reveals = k == row.down && row.down > 0;
-                bool empties = k == 0;
-                for (int j = 0; j < 10; ++j) {
+                for (int j = 0; j < 7; ++j) {
                     if (j == i) continue;
                     const Row& onto = s.rows[j];
                     int score = 0;
-                    if (onto.ranks.empty()) {
-                        if (k != m || empties) continue;
-                        score = reveals ? 50 : -10;
+                    if (onto.cards.empty()) {
+                        if (rankOf(c) != 13 || k == 0) continue;
+                        score = reveals ? 80 : 10;
                     } else {
-                        if (onto.ranks.back() != row.ranks[k] + 1) continue;
-                        // A part of a run that already lies on its next card stays there.
-                        if (k > m) score -= 5;
-                        score += reveals ? 100 : 0;
-                        score += empties ? 60 : 0;
-                        score += static_cast<int>(onto.ranks.size() - runStart(onto));
+                        if (!fitsOn(onto.cards.back(), c)) continue;
+                        score = reveals ? 100 : (k == 0 ? 50 : 20);
+                        if (placed) score -= 60;
                     }
+                    // Low cards freed by the move come to the foundations sooner.
+                    if (k > 0) score += 14 - rankOf(row.cards[k - 1]);
                     candidates.push_back({i, k, j, score});
                 }
             }
@@ -609,24 +848,10 @@ std::vector<Move> solveSpider(size_t nodeLimit) {
                          [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
         for (const Candidate& c : candidates) {
             State before = s;
-            std::vector<int> run(s.rows[c.from].ranks.begin() + c.k, s.rows[c.from].ranks.end());
+            std::vector<PlainCard> run(s.rows[c.from].cards.begin() + c.k, s.rows[c.from].cards.end());
             takeFromRow(s.rows[c.from], c.k);
-            s.rows[c.onto].ranks.insert(s.rows[c.onto].ranks.end(), run.begin(), run.end());
+            s.rows[c.onto].cards.insert(s.rows[c.onto].cards.end(), run.begin(), run.end());
             path.push_back({Move::drag, rowPile[c.from], static_cast<int32_t>(c.k), rowPile[c.onto]});
-            if (search()) return true;
-            path.pop_back();
-            s = before;
-        }
-
-        bool anyEmpty =
-            std::any_of(s.rows.begin(), s.rows.end(), [](const Row& r) { return r.ranks.empty(); });
-        if (!anyEmpty && s.stock.size() >= 10) {
-            State before = s;
-            for (Row& row : s.rows) {
-                row.ranks.push_back(s.stock.back());
-                s.stock.pop_back();
-            }
-            path.push_back({Move::click, stockPile});
             if (search()) return true;
             path.pop_back();
             s = before;
@@ -636,35 +861,39 @@ std::vector<Move> solveSpider(size_t nodeLimit) {
     return search() ? path : std::vector<Move>{};
 }
 
-TEST_F(ShippedWinTest, Golf) {
-    ASSERT_NO_FATAL_FAILURE(start("golf", 1, 3));
-    std::vector<Move> moves = solveGolf();
-    replayToWin(moves);
+struct WinCase {
+    const char* patience;
+    int32_t ruleSet;
+    int32_t seed;
+    std::vector<Move> (*solve)(); // on the table as dealt
+};
+
+class ShippedWin : public ShippedWinTest, public ::testing::WithParamInterface<WinCase> {};
+
+TEST_P(ShippedWin, IsWonByTheHand) {
+    const WinCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(start(c.patience, c.ruleSet, c.seed));
+    replayToWin(c.solve());
     expectHeadlessWin();
 }
 
-TEST_F(ShippedWinTest, Klondike) {
-    ASSERT_NO_FATAL_FAILURE(start("klondike", 1, 12));
-    std::vector<Move> moves = solveKlondike(300000);
-    replayToWin(moves);
-    expectHeadlessWin();
-}
-
-// The rule that lets only whole runs onto the foundations is one of the
-// description's rule records; the solver lays only whole runs, so the win
-// holds with and without it.
-TEST_F(ShippedWinTest, Spinne) {
-    ASSERT_NO_FATAL_FAILURE(start("spinne", 1, 17));
-    std::vector<Move> moves = solveSpider(300000);
-    replayToWin(moves);
-    expectHeadlessWin();
-}
-
-TEST_F(ShippedWinTest, FreeCell) {
-    ASSERT_NO_FATAL_FAILURE(start("freecell", 1, 6));
-    std::vector<Move> moves = solveFreeCell(200000);
-    replayToWin(moves);
-    expectHeadlessWin();
-}
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, ShippedWin,
+    ::testing::Values(WinCase{"golf", 1, 3, solveGolf},
+                      WinCase{"klondike", 1, 12, [] { return solveKlondike(300000); }},
+                      WinCase{"klondike_joker", 1, 2, [] { return solveKlondike(300000); }},
+                      // The rule that lets only whole runs onto the foundations is one
+                      // of the description's rule records; the solver lays only whole
+                      // runs, so the win holds with and without it.
+                      WinCase{"spinne", 1, 17, [] { return solveSpider(10, 8, 300000); }},
+                      WinCase{"spinnchen", 0, 10, [] { return solveSpider(7, 4, 100000); }},
+                      WinCase{"freecell", 1, 6, [] { return solveCells(freeCell, 200000); }},
+                      WinCase{"eight_off", 0, 7, [] { return solveCells(eightOff, 200000); }},
+                      WinCase{"russische_patience", 0, 18, [] { return solveRussian(300000); }},
+                      // Three times through the stock (the first rule set) a deal is
+                      // next to never won: every card gets three chances of one in
+                      // thirteen. Dealt freely, the customary way, most deals come out.
+                      WinCase{"dreizehn", 2, 35, countToWin}),
+    [](const ::testing::TestParamInfo<WinCase>& info) { return std::string(info.param.patience); });
 
 } // namespace
