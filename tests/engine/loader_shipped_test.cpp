@@ -263,4 +263,46 @@ TEST_F(ShippedDetails, SpiderSuitsFollowTheRuleSet) {
     EXPECT_EQ(listItems(engine.actionRules[1].conditions).size(), 2u);
 }
 
+// The first foundation holds the random card; every foundation starts with its
+// value and ends one below it, and no row card may lie on the value above it.
+TEST_F(ShippedDetails, FourSeasonsBuildFromTheRandomBaseCard) {
+    for (double seed : {1.0, 2.0, 3.0}) {
+        ASSERT_NO_FATAL_FAILURE(loadShipped({"vier_jahreszeiten.xml", 0, 52, {}, 52}, seed));
+        int32_t base = engine.randomValue;
+        auto pile = [](const char* id) -> const Pile& {
+            for (int32_t i = 1; i <= engine.pileCount; ++i)
+                if (engine.piles[i].id == std::string(" ") + id + " ") return engine.piles[i];
+            return engine.piles[0];
+        };
+        ASSERT_EQ(pile("g1").count, 1);
+        EXPECT_EQ(pile("g1").cards[0].suit, engine.randomSuit);
+        EXPECT_EQ(pile("g1").cards[0].value, base);
+        EXPECT_EQ(pile("g1").startSuit, engine.randomSuit);
+        for (const char* id : {"g2", "g3", "g4"}) {
+            EXPECT_EQ(pile(id).startSuit, 0) << id;
+            EXPECT_EQ(pile(id).startValue, base) << id;
+            EXPECT_EQ(pile(id).endValue, base == 2 ? 14 : base - 1) << id;
+        }
+        EXPECT_EQ(pile("r3").endValue, base == 14 ? 2 : base + 1);
+    }
+}
+
+// The aces come out of both decks and lie one on each foundation.
+TEST_F(ShippedDetails, LucasLaysOutTheAcesOfBothDecks) {
+    ASSERT_NO_FATAL_FAILURE(loadShipped({"lucas.xml", 0, 104, {}, 96}, 5));
+    int secondBacks = 0;
+    for (int32_t i = 1; i <= engine.pileCount; ++i) {
+        const Pile& pile = engine.piles[i];
+        bool foundation = pile.id.rfind(" g", 0) == 0;
+        for (int k = 0; k < pile.count; ++k) {
+            EXPECT_EQ(pile.cards[k].value == 14, foundation) << pile.id << k;
+            if (foundation) secondBacks += pile.cards[k].cardFlags & secondBackFlag;
+        }
+        if (foundation) {
+            EXPECT_EQ(pile.count, 1) << pile.id;
+        }
+    }
+    EXPECT_EQ(secondBacks, 4);
+}
+
 } // namespace
