@@ -2,6 +2,7 @@
 // table and the model's limits, for each of its rule sets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <unistd.h>
@@ -81,9 +82,21 @@ TEST_P(Shipped, DealsTheWholeDeck) {
     }
     EXPECT_EQ(total, c.deckSize);
     for (const auto& [id, expected] : c.counts) EXPECT_EQ(counts[id], expected) << id;
-    // Whole decks or whole suits only: every card there is as often as every other.
+    // Whole decks, whole suits or whole ranks only: every card there is as often
+    // as every other, and each suit holds all its ranks or each rank all suits.
     for (const auto& [code, n] : deck) EXPECT_EQ(n, deck.begin()->second) << code;
-    EXPECT_TRUE(deck.size() == 32 || deck.size() % 13 == 0) << deck.size();
+    std::map<int32_t, int> ranksOfSuit;
+    std::map<int32_t, int> suitsOfRank;
+    for (const auto& entry : deck) {
+        Card card = decodeCardCode(entry.first);
+        ++ranksOfSuit[card.suit];
+        ++suitsOfRank[card.value];
+    }
+    bool wholeSuits =
+        std::all_of(ranksOfSuit.begin(), ranksOfSuit.end(), [](auto& e) { return e.second == 13; });
+    bool wholeRanks =
+        std::all_of(suitsOfRank.begin(), suitsOfRank.end(), [](auto& e) { return e.second == 4; });
+    EXPECT_TRUE(wholeSuits || wholeRanks) << deck.size();
     for (int32_t i = 1; i <= engine.templateCount; ++i)
         EXPECT_LE(engine.pileTemplates[i].nodeCount, maxTemplateNodes);
 }
@@ -205,7 +218,11 @@ INSTANTIATE_TEST_SUITE_P(
         ShippedCase{"vierzig_raeuber.xml", 0, 104,
                     counts({{"talon", 64}, {"abwurf", 0}, {"r1", 4}, {"r10", 4}}), 104},
         ShippedCase{"yukon.xml", 0, 52, counts({{"r1", 1}, {"r2", 6}, {"r7", 11}}), 52},
-        ShippedCase{"zigeuner.xml", 0, 104, counts({{"talon", 80}, {"r1", 3}, {"r8", 3}}), 104}),
+        ShippedCase{"zigeuner.xml", 0, 104, counts({{"talon", 80}, {"r1", 3}, {"r8", 3}}), 104},
+        ShippedCase{"vier_jahreszeiten.xml", 0, 52,
+                    counts({{"talon", 46}, {"abwurf", 0}, {"g1", 1}, {"g2", 0}, {"r1", 1}, {"r5", 1}}), 52},
+        ShippedCase{"doublets.xml", 0, 48,
+                    counts({{"talon", 36}, {"abwurf", 0}, {"ablage", 0}, {"f1", 1}, {"f12", 1}}), 60}),
     [](const ::testing::TestParamInfo<ShippedCase>& info) {
         std::string file = info.param.file;
         return file.substr(0, file.size() - 4) + "_" + std::to_string(info.param.ruleSet);
@@ -244,6 +261,48 @@ TEST_F(ShippedDetails, SpiderSuitsFollowTheRuleSet) {
     }
     ASSERT_EQ(engine.actionRuleCount, 2);
     EXPECT_EQ(listItems(engine.actionRules[1].conditions).size(), 2u);
+}
+
+// The first foundation holds the random card; every foundation starts with its
+// value and ends one below it, and no row card may lie on the value above it.
+TEST_F(ShippedDetails, FourSeasonsBuildFromTheRandomBaseCard) {
+    for (double seed : {1.0, 2.0, 3.0}) {
+        ASSERT_NO_FATAL_FAILURE(loadShipped({"vier_jahreszeiten.xml", 0, 52, {}, 52}, seed));
+        int32_t base = engine.randomValue;
+        auto pile = [](const char* id) -> const Pile& {
+            for (int32_t i = 1; i <= engine.pileCount; ++i)
+                if (engine.piles[i].id == std::string(" ") + id + " ") return engine.piles[i];
+            return engine.piles[0];
+        };
+        ASSERT_EQ(pile("g1").count, 1);
+        EXPECT_EQ(pile("g1").cards[0].suit, engine.randomSuit);
+        EXPECT_EQ(pile("g1").cards[0].value, base);
+        EXPECT_EQ(pile("g1").startSuit, engine.randomSuit);
+        for (const char* id : {"g2", "g3", "g4"}) {
+            EXPECT_EQ(pile(id).startSuit, 0) << id;
+            EXPECT_EQ(pile(id).startValue, base) << id;
+            EXPECT_EQ(pile(id).endValue, base == 2 ? 14 : base - 1) << id;
+        }
+        EXPECT_EQ(pile("r3").endValue, base == 14 ? 2 : base + 1);
+    }
+}
+
+// The aces come out of both decks and lie one on each foundation.
+TEST_F(ShippedDetails, LucasLaysOutTheAcesOfBothDecks) {
+    ASSERT_NO_FATAL_FAILURE(loadShipped({"lucas.xml", 0, 104, {}, 96}, 5));
+    int secondBacks = 0;
+    for (int32_t i = 1; i <= engine.pileCount; ++i) {
+        const Pile& pile = engine.piles[i];
+        bool foundation = pile.id.rfind(" g", 0) == 0;
+        for (int k = 0; k < pile.count; ++k) {
+            EXPECT_EQ(pile.cards[k].value == 14, foundation) << pile.id << k;
+            if (foundation) secondBacks += pile.cards[k].cardFlags & secondBackFlag;
+        }
+        if (foundation) {
+            EXPECT_EQ(pile.count, 1) << pile.id;
+        }
+    }
+    EXPECT_EQ(secondBacks, 4);
 }
 
 } // namespace

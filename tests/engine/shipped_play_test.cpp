@@ -173,4 +173,56 @@ TEST_F(ShippedPlayTest, GolfScoresTheCardsLeftInTheRows) {
     FAIL() << "no deal with a card for the waste";
 }
 
+// A talon card goes to the foundation when it fits there, else to the waste.
+TEST_F(ShippedPlayTest, DoubletsTalonPlaysToTheFoundationFirst) {
+    bool laid = false;
+    bool wasted = false;
+    for (double seed = 1; seed < 100 && !(laid && wasted); ++seed) {
+        ASSERT_NO_FATAL_FAILURE(load("doublets.xml", 0, seed));
+        Card drawn = top("talon").card;
+        click("talon");
+        bool ace = drawn.value == 14;
+        EXPECT_EQ(pile("ablage").count, ace ? 1 : 0);
+        EXPECT_EQ(pile("abwurf").count, ace ? 0 : 1);
+        (ace ? laid : wasted) = true;
+    }
+    EXPECT_TRUE(laid && wasted);
+}
+
+// A cell emptied onto the foundation takes the waste's top card; with the waste
+// empty it stays empty until the next talon click fills it first.
+TEST_F(ShippedPlayTest, DoubletsRefillsAnEmptyCell) {
+    bool fromTalon = false;
+    bool fromWaste = false;
+    for (double seed = 1; seed < 200 && !(fromTalon && fromWaste); ++seed) {
+        ASSERT_NO_FATAL_FAILURE(load("doublets.xml", 0, seed));
+        std::string ace;
+        for (int i = 1; i <= 12 && ace.empty(); ++i)
+            if (pile("f" + std::to_string(i)).cards[0].value == 14) ace = "f" + std::to_string(i);
+        if (ace.empty()) continue;
+        bool wasteFirst = !fromWaste;
+        if (wasteFirst) {
+            click("talon");
+            if (pile("abwurf").count != 1) continue;
+        }
+        Card waiting = top("abwurf").card;
+        int32_t talon = pile("talon").count;
+        ASSERT_EQ(drop(top(ace), "ablage"), -1);
+        ASSERT_EQ(pile("ablage").count, 1);
+        if (wasteFirst) {
+            EXPECT_EQ(pile(ace).count, 1);
+            EXPECT_EQ(pile("abwurf").count, 0);
+            EXPECT_EQ(encodeCardCode(pile(ace).cards[0]), encodeCardCode(waiting));
+            fromWaste = true;
+            continue;
+        }
+        EXPECT_EQ(pile(ace).count, 0);
+        click("talon");
+        EXPECT_EQ(pile(ace).count, 1);
+        EXPECT_EQ(pile("talon").count, talon - 2);
+        fromTalon = true;
+    }
+    EXPECT_TRUE(fromTalon && fromWaste);
+}
+
 } // namespace
