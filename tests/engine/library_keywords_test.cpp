@@ -466,11 +466,14 @@ struct KeywordScan {
             std::string relation = getXmlAttribute(element, "beziehung");
             if (!relation.empty()) use(key + "@beziehung=" + relation);
             if (condition == "karte") attributes(element, key, {"bedingung", "karte"});
-            if (condition == "sicht" || condition == "status" || condition == "verdeckt")
-                attributes(element, key, {"karte"});
+            // Only these two take their card position from the attribute; the
+            // parameter of any other attribute condition is its relation code.
+            if (condition == "sicht" || condition == "status") attributes(element, key, {"karte"});
             if (condition == "sperre" || condition == "schiebsperre" || condition == "anzeige")
                 attributes(element, key, {"id"});
-            attributes(element, key, {"umschichten", "feld"});
+            attributes(element, key, {"feld"});
+            // The loader stores these bits on every condition; only legbar reads them.
+            if (condition == "legbar") attributes(element, key, {"umschichten"});
             selector(getXmlAttribute(element, "feld"));
             if (condition == "startfolge") {
                 std::string rule = getXmlAttribute(element, "folge");
