@@ -625,6 +625,20 @@ TEST(LibraryKeywords, AWordOutsideItsPlaceCountsAsUnused) {
         EXPECT_FALSE(reported(word)) << word;
 }
 
+// A condition keeps a card position only for sicht and status, and only legbar
+// reads the umschichten bits: elsewhere these attributes count as unused.
+TEST(LibraryKeywords, ConditionAttributesCountWhereTheyAreRead) {
+    std::vector<std::string> unused = unusedWords(std::string(FIXTURE_DIR) + "/keywords_bedingung");
+    auto reported = [&](const std::string& word) {
+        return std::find(unused.begin(), unused.end(), word) != unused.end();
+    };
+    for (const char* word : {"record:bedingung@karte", "record:bedingung@umschichten=auf"})
+        EXPECT_TRUE(reported(word)) << word;
+    for (const char* word :
+         {"attribut:verdeckt", "record:bedingung@umschichten=ab", "record:bedingung@tag=legbar"})
+        EXPECT_FALSE(reported(word)) << word;
+}
+
 TEST(LibraryKeywords, TheTableListsEachWordOnce) {
     std::set<std::string> words(formatWords.begin(), formatWords.end());
     EXPECT_EQ(words.size(), formatWords.size());
