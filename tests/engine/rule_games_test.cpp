@@ -393,6 +393,32 @@ TEST_F(ShippedRules, BelagerteBurgTakesTheBaseFromTheFirstFoundationCard) {
     EXPECT_EQ(getPileAttribute(pileIndex("g2"), "startwert", ""), "7");
 }
 
+// Two free pyramid cards that make 13 go off together; an ace makes 13 with a
+// queen only, so two kings (also 26 as the engine counts) are no pair: each
+// goes off alone.
+TEST_F(ShippedRules, PyramidePairsMakeThirteen) {
+    struct Case {
+        const char* dragged;
+        const char* onto;
+        int32_t result;
+        size_t gone;
+    };
+    const Case cases[] = {
+        {"Herz 6", "Pik 7", -1, 2}, {"Herz A", "Pik D", -1, 2}, {"Pik D", "Herz A", -1, 2},
+        {"Herz K", "Pik K", 0, 0},  {"Herz 6", "Pik 6", 0, 0},
+    };
+    for (const Case& c : cases) {
+        loadShipped("pyramide.xml", 1);
+        putCards("p60", {c.dragged});
+        putCards("p61", {c.onto});
+        putCards("ablage", {});
+        CardPosition from = topOf("p60");
+        CardPosition onto{pileIndex("p61"), 1, {}};
+        EXPECT_EQ(tryMove(from, onto, -1, 1, -1, 0, 0), c.result) << c.dragged << " on " << c.onto;
+        EXPECT_EQ(pileNamed("ablage").count, static_cast<int32_t>(c.gone)) << c.dragged << " on " << c.onto;
+    }
+}
+
 // After every move Golf looks for a way on: the stock, or a front card one off
 // the discard's top. Without one, the rule that ends the game as lost holds
 // (a test walk: it would end the program).
