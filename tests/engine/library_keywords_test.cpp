@@ -466,11 +466,14 @@ struct KeywordScan {
             std::string relation = getXmlAttribute(element, "beziehung");
             if (!relation.empty()) use(key + "@beziehung=" + relation);
             if (condition == "karte") attributes(element, key, {"bedingung", "karte"});
-            if (condition == "sicht" || condition == "status" || condition == "verdeckt")
-                attributes(element, key, {"karte"});
+            // Only these two take their card position from the attribute; the
+            // parameter of any other attribute condition is its relation code.
+            if (condition == "sicht" || condition == "status") attributes(element, key, {"karte"});
             if (condition == "sperre" || condition == "schiebsperre" || condition == "anzeige")
                 attributes(element, key, {"id"});
-            attributes(element, key, {"umschichten", "feld"});
+            attributes(element, key, {"feld"});
+            // The loader stores these bits on every condition; only legbar reads them.
+            if (condition == "legbar") attributes(element, key, {"umschichten"});
             selector(getXmlAttribute(element, "feld"));
             if (condition == "startfolge") {
                 std::string rule = getXmlAttribute(element, "folge");
@@ -619,6 +622,20 @@ TEST(LibraryKeywords, AWordOutsideItsPlaceCountsAsUnused) {
          {"spiel@name", "top:karten=52*n", "pile:max=#", "pile:sichtbar=komplett", "folgewert=ab",
           "folgewert=auf#", "pile:folgeschieb=<zwei>", "record:lege@opt=erlaubt", "selector=quelle",
           "sprung=<id>", "record:warte=-1", "pile@typ=<vorlage>", "zufallswert+#", "attribut:kartenzahl"})
+        EXPECT_FALSE(reported(word)) << word;
+}
+
+// A condition keeps a card position only for sicht and status, and only legbar
+// reads the umschichten bits: elsewhere these attributes count as unused.
+TEST(LibraryKeywords, ConditionAttributesCountWhereTheyAreRead) {
+    std::vector<std::string> unused = unusedWords(std::string(FIXTURE_DIR) + "/keywords_bedingung");
+    auto reported = [&](const std::string& word) {
+        return std::find(unused.begin(), unused.end(), word) != unused.end();
+    };
+    for (const char* word : {"record:bedingung@karte", "record:bedingung@umschichten=auf"})
+        EXPECT_TRUE(reported(word)) << word;
+    for (const char* word :
+         {"attribut:verdeckt", "record:bedingung@umschichten=ab", "record:bedingung@tag=legbar"})
         EXPECT_FALSE(reported(word)) << word;
 }
 

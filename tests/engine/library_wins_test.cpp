@@ -399,19 +399,24 @@ TEST_P(LibraryWin, IsWonByTheHand) {
 INSTANTIATE_TEST_SUITE_P(
     Library, LibraryWin,
     ::testing::Values(LibraryCase{"baeckerdutzend", 0, 1, 20000}, LibraryCase{"bakers_game", 1, 1, 20000},
-                      LibraryCase{"belagerte_burg", 0, 4, 20000}, LibraryCase{"blumengarten", 0, 5, 30000},
-                      LibraryCase{"canfield", 2, 1, 20000}, LibraryCase{"doppel_klondike", 0, 6, 32000},
-                      LibraryCase{"drei_gipfel", 0, 1, 20000}, LibraryCase{"faecher", 0, 2, 20000},
-                      LibraryCase{"festung", 0, 2, 20000}, LibraryCase{"freecell_stufen", 0, 1, 20000},
-                      LibraryCase{"limited", 0, 4, 45000}, LibraryCase{"lucas", 0, 3, 20000},
-                      LibraryCase{"monte_carlo", 0, 6, 10000}, LibraryCase{"napoleons_quadrat", 0, 7, 30000},
-                      LibraryCase{"pyramide", 1, 3, 20000}, LibraryCase{"rechenpatience", 0, 7, 20000},
-                      LibraryCase{"schoene_lucie", 0, 11, 20000}, LibraryCase{"schwarzes_loch", 0, 3, 20000},
-                      LibraryCase{"seahaven", 0, 2, 20000}, LibraryCase{"skat_klondike", 0, 1, 20000},
-                      LibraryCase{"skorpion", 0, 4, 20000}, LibraryCase{"spanische_patience", 0, 1, 20000},
+                      LibraryCase{"belagerte_burg", 1, 4, 20000}, LibraryCase{"belagerte_burg", 2, 7, 20000},
+                      LibraryCase{"blumengarten", 0, 5, 30000}, LibraryCase{"canfield", 2, 1, 20000},
+                      LibraryCase{"doppel_klondike", 0, 6, 32000}, LibraryCase{"drei_gipfel", 0, 1, 20000},
+                      LibraryCase{"faecher", 0, 2, 20000}, LibraryCase{"festung", 0, 2, 20000},
+                      LibraryCase{"freecell_stufen", 0, 1, 20000}, LibraryCase{"limited", 0, 4, 45000},
+                      LibraryCase{"lucas", 0, 3, 20000}, LibraryCase{"monte_carlo", 0, 6, 10000},
+                      LibraryCase{"napoleons_quadrat", 0, 7, 30000}, LibraryCase{"pyramide", 1, 3, 20000},
+                      LibraryCase{"rechenpatience", 0, 7, 20000}, LibraryCase{"schoene_lucie", 0, 11, 20000},
+                      LibraryCase{"schwarzes_loch", 0, 3, 20000}, LibraryCase{"seahaven", 0, 2, 20000},
+                      LibraryCase{"skat_klondike", 0, 1, 20000}, LibraryCase{"skorpion", 0, 4, 20000},
+                      LibraryCase{"spanische_patience", 0, 1, 20000},
                       LibraryCase{"strassen_und_gassen", 0, 8, 20000}, LibraryCase{"yukon", 0, 6, 20000},
                       LibraryCase{"vier_jahreszeiten", 0, 1, 20000}, LibraryCase{"doublets", 0, 1, 20000}),
-    [](const ::testing::TestParamInfo<LibraryCase>& info) { return std::string(info.param.patience); });
+    [](const ::testing::TestParamInfo<LibraryCase>& info) {
+        // A patience won in more than one rule set names the later ones.
+        std::string name = info.param.patience;
+        return info.param.ruleSet > 1 ? name + "_" + std::to_string(info.param.ruleSet) : name;
+    });
 
 // ---- the games of rows built downwards --------------------------------------
 

@@ -360,6 +360,65 @@ TEST_F(ShippedRules, DreizehnTakesTheWasteBack) {
     }
 }
 
+// With a free base, the first card dragged onto an empty foundation of the
+// castle fixes the value every foundation starts with, and only then may the
+// right button and the A key send cards there.
+TEST_F(ShippedRules, BelagerteBurgTakesTheBaseFromTheFirstFoundationCard) {
+    loadShipped("belagerte_burg.xml", 2);
+    for (const char* row : {"l1", "l2", "l3", "l4", "r1", "r2", "r3", "r4"}) putCards(row, {});
+    putCards("l1", {"Kreuz 2", "Herz 7"});
+    putCards("r1", {"Pik 7", "Pik 8"});
+    EXPECT_EQ(getPileAttribute(pileIndex("g1"), "startwert", ""), "frei");
+    EXPECT_FALSE(fitsAutoRule(topOf("l1"), pileIndex("g3")));
+
+    CardPosition from = topOf("l1");
+    CardPosition onto{pileIndex("g3"), 0, {}};
+    ASSERT_EQ(tryMove(from, onto, -1, 1, -1, 0, 0), -1);
+    CardPosition laid{pileIndex("g3"), 0, {}};
+    EXPECT_EQ(runRules(24, laid, from, -1), -1);
+    for (const char* foundation : {"g1", "g2", "g3", "g4"}) {
+        EXPECT_EQ(getPileAttribute(pileIndex(foundation), "startwert", ""), "7") << foundation;
+        EXPECT_EQ(getPileAttribute(pileIndex(foundation), "auto", ""), "") << foundation;
+        EXPECT_TRUE(engine.piles[pileIndex(foundation)].flags & flagAutoTarget) << foundation;
+    }
+    // The base is set once: a second foundation card leaves it.
+    CardPosition eight = topOf("r1");
+    CardPosition empty{pileIndex("g1"), 0, {}};
+    EXPECT_EQ(tryMove(eight, empty, -1, 1, -1, 0, 0), 0);
+    putCards("r1", {"Pik 7"});
+    CardPosition seven = topOf("r1");
+    ASSERT_EQ(tryMove(seven, empty, -1, 1, -1, 0, 0), -1);
+    CardPosition second{pileIndex("g1"), 0, {}};
+    EXPECT_EQ(runRules(24, second, seven, -1), 0);
+    EXPECT_EQ(getPileAttribute(pileIndex("g2"), "startwert", ""), "7");
+}
+
+// Two free pyramid cards that make 13 go off together; an ace makes 13 with a
+// queen only, so two kings (also 26 as the engine counts) are no pair: each
+// goes off alone.
+TEST_F(ShippedRules, PyramidePairsMakeThirteen) {
+    struct Case {
+        const char* dragged;
+        const char* onto;
+        int32_t result;
+        size_t gone;
+    };
+    const Case cases[] = {
+        {"Herz 6", "Pik 7", -1, 2}, {"Herz A", "Pik D", -1, 2}, {"Pik D", "Herz A", -1, 2},
+        {"Herz K", "Pik K", 0, 0},  {"Herz 6", "Pik 6", 0, 0},
+    };
+    for (const Case& c : cases) {
+        loadShipped("pyramide.xml", 1);
+        putCards("p60", {c.dragged});
+        putCards("p61", {c.onto});
+        putCards("ablage", {});
+        CardPosition from = topOf("p60");
+        CardPosition onto{pileIndex("p61"), 1, {}};
+        EXPECT_EQ(tryMove(from, onto, -1, 1, -1, 0, 0), c.result) << c.dragged << " on " << c.onto;
+        EXPECT_EQ(pileNamed("ablage").count, static_cast<int32_t>(c.gone)) << c.dragged << " on " << c.onto;
+    }
+}
+
 // After every move Golf looks for a way on: the stock, or a front card one off
 // the discard's top. Without one, the rule that ends the game as lost holds
 // (a test walk: it would end the program).
