@@ -225,4 +225,34 @@ TEST_F(ShippedPlayTest, DoubletsRefillsAnEmptyCell) {
     EXPECT_TRUE(fromTalon && fromWaste);
 }
 
+// A click on a free peak card lays it on the waste when it is one above or
+// below the waste's top; the score counts the places the peaks have left.
+TEST_F(ShippedPlayTest, DreiGipfelPlaysAFreeCardByClick) {
+    ASSERT_NO_FATAL_FAILURE(load("drei_gipfel.xml", 0));
+    EXPECT_EQ(engine.points, 0);
+    pile("abwurf").cards[0] = parseCardSpec("Herz 7");
+    pile("p4_0").cards[0] = parseCardSpec("Pik 8");
+    pile("p4_1").cards[0] = parseCardSpec("Kreuz 10");
+    pile("p3_0").cards[0] = parseCardSpec("Karo 9");
+    refreshTable();
+
+    click("p4_1"); // a 10 does not go on a 7
+    EXPECT_EQ(pile("p4_1").count, 1);
+    EXPECT_EQ(pile("abwurf").count, 1);
+    click("p4_0");
+    EXPECT_EQ(pile("p4_0").count, 0);
+    ASSERT_EQ(pile("abwurf").count, 2);
+    EXPECT_EQ(encodeCardCode(top("abwurf").card), encodeCardCode(parseCardSpec("Pik 8")));
+    EXPECT_EQ(engine.points, 1);
+
+    click("p3_0"); // the 9 fits, but the 10 still covers it
+    EXPECT_EQ(pile("p3_0").count, 1);
+    pile("p4_1").count = 0;
+    refreshTable();
+    click("p3_0");
+    EXPECT_EQ(pile("p3_0").count, 0);
+    EXPECT_EQ(pile("abwurf").count, 3);
+    EXPECT_EQ(engine.points, 3);
+}
+
 } // namespace
