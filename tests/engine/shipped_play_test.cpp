@@ -255,4 +255,20 @@ TEST_F(ShippedPlayTest, DreiGipfelPlaysAFreeCardByClick) {
     EXPECT_EQ(engine.points, 3);
 }
 
+// The talon turns no card while the turned one still fills its place: it must
+// go onto a foundation or a waste pile first.
+TEST_F(ShippedPlayTest, RechenpatienceTalonWaitsUntilTheTurnedCardIsPlayed) {
+    ASSERT_NO_FATAL_FAILURE(load("rechenpatience.xml", 0));
+    ASSERT_EQ(pile("talon").count, 48);
+    click("talon");
+    ASSERT_EQ(pile("karte").count, 1);
+    click("talon");
+    EXPECT_EQ(pile("talon").count, 47);
+    EXPECT_EQ(pile("karte").count, 1);
+    ASSERT_EQ(drop(top("karte"), "w1"), -1);
+    click("talon");
+    EXPECT_EQ(pile("talon").count, 46);
+    EXPECT_EQ(pile("karte").count, 1);
+}
+
 } // namespace
