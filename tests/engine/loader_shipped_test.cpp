@@ -199,6 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShippedCase{"monte_carlo.xml", 0, 52, counts({{"talon", 52}, {"m11", 0}, {"m55", 0}, {"ablage", 0}}),
                     52},
         ShippedCase{"napoleons_quadrat.xml", 0, 104, counts({{"talon", 56}, {"r1", 4}, {"r12", 4}}), 104},
+        ShippedCase{"olymp.xml", 0, 104, counts({{"talon", 79}, {"a1", 1}, {"z8", 1}, {"r1", 1}, {"r9", 1}}),
+                    104},
         ShippedCase{"pyramide.xml", 1, 52,
                     counts({{"talon", 24}, {"p00", 1}, {"p66", 1}, {"abwurf", 0}, {"ablage", 0}}), 28},
         ShippedCase{"rechenpatience.xml", 0, 52,

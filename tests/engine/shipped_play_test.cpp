@@ -271,4 +271,34 @@ TEST_F(ShippedPlayTest, RechenpatienceTalonWaitsUntilTheTurnedCardIsPlayed) {
     EXPECT_EQ(pile("karte").count, 1);
 }
 
+// The rows build down by two in one suit, and a run that does so moves as a
+// whole; a row emptied by a move is filled from the talon.
+TEST_F(ShippedPlayTest, OlympRowsBuildDownByTwos) {
+    ASSERT_NO_FATAL_FAILURE(load("olymp.xml", 0));
+    auto lay = [&](const std::string& id, std::vector<std::string> specs) {
+        Pile& p = pile(id);
+        p.count = 0;
+        for (const std::string& spec : specs) p.cards[p.count++] = parseCardSpec(spec);
+    };
+    lay("r1", {"Herz B"});
+    lay("r2", {"Herz 8"});
+    lay("r3", {"Herz 10"});
+    lay("r4", {"Pik 9"});
+    lay("r5", {"Kreuz K", "Herz 9", "Herz 7"});
+    refreshTable();
+
+    EXPECT_EQ(drop(top("r2"), "r1"), 0); // one below
+    EXPECT_EQ(drop(top("r4"), "r1"), 0); // two below, another suit
+    EXPECT_EQ(drop(top("r3"), "r1"), 0); // one below
+    CardPosition run{pileNamed("r5"), 1, pile("r5").cards[1]};
+    ASSERT_EQ(drop(run, "r1"), -1);
+    ASSERT_EQ(pile("r1").count, 3);
+    EXPECT_EQ(encodeCardCode(pile("r1").cards[2]), encodeCardCode(parseCardSpec("Herz 7")));
+
+    int32_t talon = pile("talon").count;
+    ASSERT_EQ(drop(top("r2"), "r3"), -1);
+    EXPECT_EQ(pile("r2").count, 1);
+    EXPECT_EQ(pile("talon").count, talon - 1);
+}
+
 } // namespace
