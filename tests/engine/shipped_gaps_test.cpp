@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "moves.h"
 #include "play_support.h"
@@ -24,17 +25,9 @@ class LueckenTest : public ::testing::Test {
         fs::current_path(previous);
     }
 
-    int32_t pileNamed(const std::string& id) {
-        for (int32_t i = 1; i <= engine.pileCount; ++i)
-            if (engine.piles[i].id == " " + id + " ") return i;
-        ADD_FAILURE() << "no pile " << id;
-        return 0;
-    }
     Pile& pile(const std::string& id) { return engine.piles[pileNamed(id)]; }
     void place(const std::string& id, const std::string& spec) {
-        Pile& p = pile(id);
-        p.count = spec.empty() ? 0 : 1;
-        if (!spec.empty()) p.cards[0] = cardOf(spec);
+        setCards(id, spec.empty() ? std::vector<Card>{} : std::vector<Card>{cardOf(spec)});
     }
     int32_t drop(const std::string& from, const std::string& onto) {
         CardPosition source{pileNamed(from), 0, pile(from).cards[0]};
