@@ -225,4 +225,80 @@ TEST_F(ShippedPlayTest, DoubletsRefillsAnEmptyCell) {
     EXPECT_TRUE(fromTalon && fromWaste);
 }
 
+// A click on a free peak card lays it on the waste when it is one above or
+// below the waste's top; the score counts the places the peaks have left.
+TEST_F(ShippedPlayTest, DreiGipfelPlaysAFreeCardByClick) {
+    ASSERT_NO_FATAL_FAILURE(load("drei_gipfel.xml", 0));
+    EXPECT_EQ(engine.points, 0);
+    pile("abwurf").cards[0] = parseCardSpec("Herz 7");
+    pile("p4_0").cards[0] = parseCardSpec("Pik 8");
+    pile("p4_1").cards[0] = parseCardSpec("Kreuz 10");
+    pile("p3_0").cards[0] = parseCardSpec("Karo 9");
+    refreshTable();
+
+    click("p4_1"); // a 10 does not go on a 7
+    EXPECT_EQ(pile("p4_1").count, 1);
+    EXPECT_EQ(pile("abwurf").count, 1);
+    click("p4_0");
+    EXPECT_EQ(pile("p4_0").count, 0);
+    ASSERT_EQ(pile("abwurf").count, 2);
+    EXPECT_EQ(encodeCardCode(top("abwurf").card), encodeCardCode(parseCardSpec("Pik 8")));
+    EXPECT_EQ(engine.points, 1);
+
+    click("p3_0"); // the 9 fits, but the 10 still covers it
+    EXPECT_EQ(pile("p3_0").count, 1);
+    pile("p4_1").count = 0;
+    refreshTable();
+    click("p3_0");
+    EXPECT_EQ(pile("p3_0").count, 0);
+    EXPECT_EQ(pile("abwurf").count, 3);
+    EXPECT_EQ(engine.points, 3);
+}
+
+// The talon turns no card while the turned one still fills its place: it must
+// go onto a foundation or a waste pile first.
+TEST_F(ShippedPlayTest, RechenpatienceTalonWaitsUntilTheTurnedCardIsPlayed) {
+    ASSERT_NO_FATAL_FAILURE(load("rechenpatience.xml", 0));
+    ASSERT_EQ(pile("talon").count, 48);
+    click("talon");
+    ASSERT_EQ(pile("karte").count, 1);
+    click("talon");
+    EXPECT_EQ(pile("talon").count, 47);
+    EXPECT_EQ(pile("karte").count, 1);
+    ASSERT_EQ(drop(top("karte"), "w1"), -1);
+    click("talon");
+    EXPECT_EQ(pile("talon").count, 46);
+    EXPECT_EQ(pile("karte").count, 1);
+}
+
+// The rows build down by two in one suit, and a run that does so moves as a
+// whole; a row emptied by a move is filled from the talon.
+TEST_F(ShippedPlayTest, OlympRowsBuildDownByTwos) {
+    ASSERT_NO_FATAL_FAILURE(load("olymp.xml", 0));
+    auto lay = [&](const std::string& id, std::vector<std::string> specs) {
+        Pile& p = pile(id);
+        p.count = 0;
+        for (const std::string& spec : specs) p.cards[p.count++] = parseCardSpec(spec);
+    };
+    lay("r1", {"Herz B"});
+    lay("r2", {"Herz 8"});
+    lay("r3", {"Herz 10"});
+    lay("r4", {"Pik 9"});
+    lay("r5", {"Kreuz K", "Herz 9", "Herz 7"});
+    refreshTable();
+
+    EXPECT_EQ(drop(top("r2"), "r1"), 0); // one below
+    EXPECT_EQ(drop(top("r4"), "r1"), 0); // two below, another suit
+    EXPECT_EQ(drop(top("r3"), "r1"), 0); // one below
+    CardPosition run{pileNamed("r5"), 1, pile("r5").cards[1]};
+    ASSERT_EQ(drop(run, "r1"), -1);
+    ASSERT_EQ(pile("r1").count, 3);
+    EXPECT_EQ(encodeCardCode(pile("r1").cards[2]), encodeCardCode(parseCardSpec("Herz 7")));
+
+    int32_t talon = pile("talon").count;
+    ASSERT_EQ(drop(top("r2"), "r3"), -1);
+    EXPECT_EQ(pile("r2").count, 1);
+    EXPECT_EQ(pile("talon").count, talon - 1);
+}
+
 } // namespace
