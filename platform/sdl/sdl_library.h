@@ -52,14 +52,15 @@ PLAT_SDL_FUNCTIONS(PLAT_SDL_POINTER)
 #undef PLAT_SDL_POINTER
 
 // Loads SDL2 once; false (with a message on standard error) when it cannot be had.
+// Safe on any thread: a second caller waits for the first one's load.
 bool loadSdl();
 
 } // namespace plat
 
 namespace plat::backend {
 
-// Start-up work that waits until the window is up (runs at once when it is), so
-// that it neither delays the first frame nor races SDL's own start.
-void afterWindowOpens(void (*work)());
+// Start-up work that waits until the window has shown its first frame (runs at
+// once when it has), so that it neither delays that frame nor races SDL's own start.
+void afterFirstFrame(void (*work)());
 
 } // namespace plat::backend
