@@ -2,11 +2,7 @@
 // page reaches the window.
 #include "screen.h"
 
-#include <sys/mman.h>
-
-#include <cstdint>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "backend.h"
@@ -14,48 +10,6 @@
 
 namespace plat {
 namespace {
-
-// A page is a whole frame, some hundred kilobytes, and the first frame writes it all.
-// Mapped in large pages, where the kernel gives them on request, it is made
-// present by a fault or two instead of one for every 4 KiB: on a virtual machine,
-// where each fault is dear, that is a good part of the time to the first frame.
-constexpr size_t largePage = size_t(2) << 20;
-constexpr size_t smallestMapped = size_t(256) << 10; // smaller ones (tests) come from the heap
-
-size_t mappedBytes(size_t bytes) {
-    return (bytes + largePage - 1) / largePage * largePage;
-}
-
-void* allocateFrame(size_t bytes) {
-    if (bytes < smallestMapped) return ::operator new(bytes);
-    size_t size = mappedBytes(bytes);
-    // One large page more than needed, so that the frame can start on a boundary.
-    void* mapped =
-        mmap(nullptr, size + largePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) throw std::bad_alloc();
-    uintptr_t start = (uintptr_t(mapped) + largePage - 1) & ~(largePage - 1);
-    size_t before = start - uintptr_t(mapped);
-    if (before > 0) munmap(mapped, before);
-    if (largePage - before > 0) munmap(reinterpret_cast<char*>(start) + size, largePage - before);
-    madvise(reinterpret_cast<void*>(start), size, MADV_HUGEPAGE);
-    return reinterpret_cast<void*>(start);
-}
-
-void freeFrame(void* frame, size_t bytes) {
-    if (bytes < smallestMapped)
-        ::operator delete(frame);
-    else
-        munmap(frame, mappedBytes(bytes));
-}
-
-template <typename T> struct FrameAllocator {
-    using value_type = T;
-    FrameAllocator() = default;
-    template <typename U> FrameAllocator(const FrameAllocator<U>&) {}
-    T* allocate(size_t n) { return static_cast<T*>(allocateFrame(n * sizeof(T))); }
-    void deallocate(T* frame, size_t n) { freeFrame(frame, n * sizeof(T)); }
-    friend bool operator==(const FrameAllocator&, const FrameAllocator&) { return true; }
-};
 
 constexpr double framePeriod = 1.0 / 60.0;
 constexpr int maxSide = 16384; // no window is larger; keeps the page sizes sane
@@ -65,7 +19,7 @@ struct Screen {
     int width = 0;
     int height = 0;
     int rows = 1;
-    std::vector<uint32_t, FrameAllocator<uint32_t>> page[2];
+    std::vector<uint32_t> page[2];
     int work = 0;
     int visible = 0;
     bool locked = false;
