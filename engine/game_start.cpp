@@ -168,12 +168,13 @@ void keepPlainCardNames() {
     if (!isPlainName(engine.cardBackName)) engine.cardBackName = standard;
 }
 
-// The card images need no window: they are read while the window system is still
-// loading (plat::prepareScreen), and read again only when the screen set-up chose
-// smaller cards for a small desktop.
+// The card images and the screen's pages need no window: they are made while the
+// window system is still loading (plat::prepareScreen), and made again only when
+// the screen set-up chose smaller cards for a small desktop.
 void setUpScreenAndCards() {
     keepPlainCardNames();
     CardSet read = currentCardSet();
+    plat::reserveScreenPages((engine.tableColumns + 4) * engine.unit, (engine.tableRows + 8) * engine.unit);
     loadCardImages();
     setUpScreen();
     if (!(currentCardSet() == read)) loadCardImages();

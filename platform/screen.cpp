@@ -134,6 +134,11 @@ void prepareScreen() {
     backend::prepareWindowSystem();
 }
 
+void reserveScreenPages(int width, int height) {
+    if (screen.open || width < 1 || height < 1 || width > maxSide || height > maxSide) return;
+    for (auto& page : screen.page) page.assign(size_t(width) * size_t(height), 0);
+}
+
 void setWindowTitle(const std::string& latin1Title) {
     std::string utf8;
     for (unsigned char c : latin1Title) {

@@ -26,6 +26,10 @@ void desktopSize(int& width, int& height);
 // thread of its own, so that the program's start-up work overlaps it. Optional:
 // openScreen and desktopSize load it themselves, or wait for this load to end.
 void prepareScreen();
+// Makes the two black pages of a screen of this size ahead of openScreen, which
+// takes them when it opens one of that size: a program can have them made (a
+// megabyte or two of fresh memory) while the window system still loads.
+void reserveScreenPages(int width, int height);
 // The title is Latin-1 bytes; the backend converts it for the window system.
 void setWindowTitle(const std::string& latin1Title);
 
