@@ -96,6 +96,17 @@ def shows_colour(d, window, colour):
     return pixel == colour
 
 
+def window_owner(d, window, started):
+    """The process that owns the window (a launcher may have handed over), else the one started."""
+    try:
+        owner = window.get_full_property(d.intern_atom("_NET_WM_PID"), 0)
+        if owner and owner.value[0] > 0 and os.path.exists("/proc/%d" % owner.value[0]):
+            return owner.value[0]
+    except Exception:
+        pass
+    return started
+
+
 class Run:
     """One program started and watched until its window maps (and shows the table)."""
 
@@ -131,14 +142,7 @@ class Run:
         self.display = d
 
     def pid(self):
-        """The process that owns the window (a launcher may have handed over)."""
-        try:
-            owner = self.window.get_full_property(self.display.intern_atom("_NET_WM_PID"), 0)
-            if owner and owner.value[0] > 0 and os.path.exists("/proc/%d" % owner.value[0]):
-                return owner.value[0]
-        except Exception:
-            pass
-        return self.process.pid
+        return window_owner(self.display, self.window, self.process.pid)
 
     def window_centre(self):
         """The centre of the program's largest mapped top-level window (the first
@@ -186,14 +190,7 @@ class ClockedRun:
         self.window = self.display.create_resource_object("window", window) if window else None
 
     def pid(self):
-        """The process that owns the window (a launcher may have handed over)."""
-        try:
-            owner = self.window.get_full_property(self.display.intern_atom("_NET_WM_PID"), 0)
-            if owner and owner.value[0] > 0 and os.path.exists("/proc/%d" % owner.value[0]):
-                return owner.value[0]
-        except Exception:
-            pass
-        return self.child
+        return window_owner(self.display, self.window, self.child)
 
     def stop(self):
         for pid in {self.pid(), self.child}:
