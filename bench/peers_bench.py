@@ -9,6 +9,9 @@ kpat).
 Figures (medians over the rounds, each round runs every program once in turn):
   exec to mapped window: from the fork until the first top-level window maps
   exec to table drawn:    tolvern only: until the window shows the table colour
+Both are taken by the start clock build/bench/window_start (bench/window_start.c)
+when it is built, the same way for every program; without it, by polling from
+here, which adds a millisecond or more to each.
   peak memory:            VmHWM of the process once its table is up
   tolvern -v:             the whole process, fork to exit
 Idle (one run per program and pointer place): the CPU time of all the program's
@@ -93,6 +96,17 @@ def shows_colour(d, window, colour):
     return pixel == colour
 
 
+def window_owner(d, window, started):
+    """The process that owns the window (a launcher may have handed over), else the one started."""
+    try:
+        owner = window.get_full_property(d.intern_atom("_NET_WM_PID"), 0)
+        if owner and owner.value[0] > 0 and os.path.exists("/proc/%d" % owner.value[0]):
+            return owner.value[0]
+    except Exception:
+        pass
+    return started
+
+
 class Run:
     """One program started and watched until its window maps (and shows the table)."""
 
@@ -128,14 +142,7 @@ class Run:
         self.display = d
 
     def pid(self):
-        """The process that owns the window (a launcher may have handed over)."""
-        try:
-            owner = self.window.get_full_property(self.display.intern_atom("_NET_WM_PID"), 0)
-            if owner and owner.value[0] > 0 and os.path.exists("/proc/%d" % owner.value[0]):
-                return owner.value[0]
-        except Exception:
-            pass
-        return self.process.pid
+        return window_owner(self.display, self.window, self.process.pid)
 
     def window_centre(self):
         """The centre of the program's largest mapped top-level window (the first
@@ -162,6 +169,40 @@ class Run:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+        self.display.close()
+
+
+class ClockedRun:
+    """One program started by the start clock (bench/window_start.c, built into
+    build/bench/), which waits on the X connection for the map and reads the pixel
+    every quarter millisecond: sharper than polling from here, and the same for
+    every program."""
+
+    def __init__(self, clock, argv, env, cwd, table_colour=None):
+        colour = "%06X" % table_colour if table_colour is not None else "-"
+        self.clock = subprocess.Popen([clock, colour] + argv, env=env, cwd=cwd, stdout=subprocess.PIPE,
+                                      stderr=subprocess.DEVNULL, text=True)
+        words = self.clock.stdout.readline().split()
+        self.child, map_ms, drawn_ms, window = int(words[0]), float(words[1]), float(words[2]), int(words[3])
+        self.map_ms = map_ms if map_ms >= 0 else None
+        self.drawn_ms = drawn_ms if drawn_ms >= 0 else None
+        self.display = xdisplay.Display(env["DISPLAY"])
+        self.window = self.display.create_resource_object("window", window) if window else None
+
+    def pid(self):
+        return window_owner(self.display, self.window, self.child)
+
+    def stop(self):
+        for pid in {self.pid(), self.child}:
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except OSError:
+                pass
+        try:
+            self.clock.wait(5)
+        except subprocess.TimeoutExpired:
+            os.kill(self.child, signal.SIGKILL)
+            self.clock.wait()
         self.display.close()
 
 
@@ -206,11 +247,16 @@ def main():
     if shutil.which("kpat") or os.path.exists("/usr/games/kpat"):
         programs.append(("KPatience", [shutil.which("kpat") or "/usr/games/kpat", "--gametype", "klondike"], None))
 
+    clock = os.path.join(stage, "..", "bench", "window_start")
+    if not os.access(clock, os.X_OK):
+        clock = None
+        print("no start clock (build/bench/window_start): the start is timed by polling from Python",
+              file=sys.stderr)
     results = {name: {"map": [], "drawn": [], "peak": []} for name, _, _ in programs}
     try:
         for _ in range(args.rounds):
             for name, argv, colour in programs:
-                run = Run(argv, env, stage, colour)
+                run = ClockedRun(clock, argv, env, stage, colour) if clock else Run(argv, env, stage, colour)
                 print("%s: mapped after %s ms" % (name, run.map_ms), file=sys.stderr, flush=True)
                 results[name]["map"].append(run.map_ms)
                 results[name]["drawn"].append(run.drawn_ms)

@@ -148,6 +148,38 @@ void replaceOddLetters() {
         if (engine.piles[i].letter < 33 || engine.piles[i].letter > 127) engine.piles[i].letter = 'X';
 }
 
+// The card set the images were read for.
+struct CardSet {
+    int32_t unit = 0;
+    std::string setName;
+    std::string backName;
+    bool operator==(const CardSet&) const = default;
+};
+
+CardSet currentCardSet() {
+    return {engine.unit, engine.cardSetName, engine.cardBackName};
+}
+
+// The names come from the settings file and become paths: one that is no plain
+// name is a set that does not exist.
+void keepPlainCardNames() {
+    std::string standard = std::to_string(4 * engine.unit) + "standard";
+    if (!isPlainName(engine.cardSetName)) engine.cardSetName = standard;
+    if (!isPlainName(engine.cardBackName)) engine.cardBackName = standard;
+}
+
+// The card images and the screen's pages need no window: they are made while the
+// window system is still loading (plat::prepareScreen), and made again only when
+// the screen set-up chose smaller cards for a small desktop.
+void setUpScreenAndCards() {
+    keepPlainCardNames();
+    CardSet read = currentCardSet();
+    plat::reserveScreenPages((engine.tableColumns + 4) * engine.unit, (engine.tableRows + 8) * engine.unit);
+    loadCardImages();
+    setUpScreen();
+    if (!(currentCardSet() == read)) loadCardImages();
+}
+
 int32_t recordWithId(const std::vector<RuleRecord>& records, int32_t n, const std::string& id) {
     std::string wrapped = " " + id + " ";
     for (int32_t k = 1; k <= n; ++k)
@@ -187,11 +219,7 @@ void resolveJumpTargets(std::vector<RuleRecord>& records, int32_t n) {
 }
 
 void setUpScreen() {
-    // The names come from the settings file and become paths: one that is no
-    // plain name is a set that does not exist.
-    std::string standard = std::to_string(4 * engine.unit) + "standard";
-    if (!isPlainName(engine.cardSetName)) engine.cardSetName = standard;
-    if (!isPlainName(engine.cardBackName)) engine.cardBackName = standard;
+    keepPlainCardNames();
     int dw = 0, dh = 0;
     plat::desktopSize(dw, dh);
     int32_t fit = std::min(dw / (engine.tableColumns + 5), dh / (engine.tableRows + 10));
@@ -225,7 +253,7 @@ void startGame(const std::string& name) {
 
     if (loaded) {
         gameResumed = true;
-        setUpScreen();
+        setUpScreenAndCards();
         engine.undoPiles.resize(engine.pileCount + 1);
         for (int32_t i = 1; i <= engine.pileCount; ++i) {
             if (engine.piles[i].flags & flagCrosswise)
@@ -238,7 +266,7 @@ void startGame(const std::string& name) {
         if (descriptionTooLarge(path)) endDescriptionMissing();
         XmlElement root = readRoot(path);
         readTableSize(root);
-        setUpScreen();
+        setUpScreenAndCards();
         engine.patienceTitle = getXmlAttribute(root, "name");
         convertUmlauts(engine.patienceTitle, 0);
         convertUmlauts(root.content, 0);
@@ -266,7 +294,6 @@ void startGame(const std::string& name) {
     plat::setDrawColour(0x000000);
     plat::clearScreen(libraryPalette.backgroundColour);
 
-    loadCardImages();
     if (engine.anyPileCrosswise) makeCrosswiseImages();
     if (!engine.anyPileUpright)
         for (plat::Image& image : engine.cardImages) image = plat::Image{};

@@ -17,6 +17,7 @@
 #include "random.h"
 #include "rules.h"
 #include "save_game.h"
+#include "screen.h"
 #include "screen_button.h"
 #include "sound.h"
 #include "table.h"
@@ -117,6 +118,7 @@ void runEngine(const std::vector<std::string>& args) {
     if (informationalText(args, text)) printAndEnd(text);
     engine.patienceName = args[0];
 
+    plat::prepareScreen();
     plat::changeFolder(plat::programFolder());
     engine.ruleItems.assign(1, RuleItem{});
     engine.ruleItemCount = 0;
@@ -126,12 +128,18 @@ void runEngine(const std::vector<std::string>& args) {
     engine.cardSetName = "40standard";
     engine.cardBackName = "40standard";
     parseOptions(args);
+    // Every key the engine reads is a single key: a letter, a digit or a control key.
+    plat::leaveOutInputMethods();
     applyStartSettings();
 
     startGame(engine.patienceName);
     plat::setTerminationAction(saveAndEnd);
+    // The dealt table is the window's first frame: the redraw's steps in between
+    // (the page copied back, the working page cleared) are not shown on their own.
+    plat::lockScreen();
     refreshTable();
     redrawTable(0);
+    plat::unlockScreen();
     CardPosition target;
     if (engine.pileCount >= 1) target = {1, 0, engine.piles[1].cards[0]};
     CardPosition source;

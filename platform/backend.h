@@ -11,6 +11,7 @@ namespace plat::backend {
 bool openWindow(int width, int height);
 void closeWindow();
 void desktopSize(int& width, int& height);
+void prepareWindowSystem(); // may start a thread; openWindow and desktopSize wait for it
 void setTitle(const std::string& utf8Title);
 // Shows a full frame of width * height pixels (0xRRGGBB).
 void present(const uint32_t* pixels, int width, int height);
@@ -28,6 +29,7 @@ double clockSeconds();     // wall clock or virtual clock
 double monotonicSeconds(); // for throttling presents
 void setMouseVisible(bool visible);
 void setMousePosition(int x, int y);
+void leaveOutInputMethods(); // before the window system starts
 
 } // namespace plat::backend
 

@@ -104,6 +104,10 @@ MouseState getMouse() {
 void setMouseVisible(bool visible) {
     backend::setMouseVisible(visible);
 }
+
+void leaveOutInputMethods() {
+    backend::leaveOutInputMethods();
+}
 void setMousePosition(int x, int y) {
     backend::setMousePosition(x, y);
 }

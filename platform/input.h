@@ -21,6 +21,11 @@ struct MouseState {
 };
 MouseState getMouse();
 void setMouseVisible(bool visible);
+
+// For a program that reads single keys and never composed text: the window
+// system's input methods are left out, which opens the window sooner. Call
+// before the screen opens.
+void leaveOutInputMethods();
 void setMousePosition(int x, int y);
 
 constexpr char keyEnter = 13;

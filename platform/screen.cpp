@@ -94,7 +94,10 @@ bool openScreen(int width, int height, int textRows) {
     screen.visible = 0;
     screen.locked = false;
     screen.pagesAlike = true;
-    present();
+    // The window's first frame is the program's first picture rather than the two
+    // black pages: drawing that follows at once goes out with the next flip or wait.
+    screen.changed = true;
+    screen.lastPresent = backend::monotonicSeconds();
     static bool exitHook = std::atexit(presentAtExit) == 0;
     (void)exitHook;
     return true;
@@ -125,6 +128,15 @@ int cellHeight() {
 
 void desktopSize(int& width, int& height) {
     backend::desktopSize(width, height);
+}
+
+void prepareScreen() {
+    backend::prepareWindowSystem();
+}
+
+void reserveScreenPages(int width, int height) {
+    if (screen.open || width < 1 || height < 1 || width > maxSide || height > maxSide) return;
+    for (auto& page : screen.page) page.assign(size_t(width) * size_t(height), 0);
 }
 
 void setWindowTitle(const std::string& latin1Title) {

@@ -280,6 +280,8 @@ void desktopSize(int& width, int& height) {
     height = state().desktopHeight;
 }
 
+void prepareWindowSystem() {}
+
 void setTitle(const std::string& utf8Title) {
     state().title = utf8Title;
 }
@@ -329,6 +331,8 @@ double monotonicSeconds() {
 void setMouseVisible(bool visible) {
     state().mouseVisible = visible;
 }
+
+void leaveOutInputMethods() {} // no window system
 
 void setMousePosition(int x, int y) {
     state().warpX = x;

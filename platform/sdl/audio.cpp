@@ -4,8 +4,9 @@
 //
 // Opening a device takes a tenth of a second and more (most where there is no
 // sound card and every driver is tried in turn), so it happens on a thread of its
-// own once the window is up: the table never waits for sound, and a sound asked
-// for before the device runs is simply not heard.
+// own once the window shows its first frame: the table never waits for sound, nor
+// shares the processor with it, and a sound asked for before the device runs is
+// simply not heard.
 //
 // Handles: a sample is its index + 1 in the sample list; a channel is its index + 1
 // in the channel list. Each sample owns a fixed block of channels (its "max"), so
@@ -27,7 +28,6 @@
 
 #include "files.h"
 #include "sdl_library.h"
-#include "sdl_start.h"
 
 namespace plat::mixer {
 namespace {
@@ -220,6 +220,7 @@ void decodeWaitingSamples() {
 }
 
 void openDevice() {
+    if (!plat::loadSdl()) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         SDL_Log("no sound: %s", SDL_GetError());
         return;
@@ -265,12 +266,12 @@ int playableChannel(DWORD handle) {
 
 using namespace plat::mixer;
 
+// SDL is needed only once the window has shown a frame, when it is loaded and its
+// start prepared: the start of sound neither loads it nor waits for its load.
 BOOL BASS_Init(int, DWORD, DWORD, void*, void*) {
     if (audio.started) return 1;
-    if (!plat::loadSdl()) return 0;
-    plat::sdl::prepareSdlStart();
     audio.started = true;
-    plat::backend::afterWindowOpens(startOpener);
+    plat::backend::afterFirstFrame(startOpener);
     return 1;
 }
 

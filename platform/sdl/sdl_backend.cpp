@@ -2,6 +2,7 @@
 // keyboard and mouse events that feed the shared input state.
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -17,6 +18,8 @@ namespace {
 struct Window {
     bool videoStarted = false;
     bool videoFailed = false; // tried once: SDL's reason has been given
+    bool withoutInputMethods = false;
+    bool framePresented = false; // the window has shown a frame since it opened
     SDL_Window* window = nullptr;
     int width = 0;
     int height = 0;
@@ -33,10 +36,47 @@ struct EventPump {
 
 EventPump pump;
 
-std::vector<void (*)()> waitingForWindow;
+std::vector<void (*)()> waitingForFirstFrame;
 
 double now() {
     return monotonicSeconds();
+}
+
+// A variable of the environment that holds only for the life of this object, so
+// that nothing the program starts later inherits it.
+class TemporaryVariable {
+  public:
+    TemporaryVariable(const char* name, const char* value) : name(name) {
+        if (const char* old = std::getenv(name)) previous = old;
+        setenv(name, value, 1);
+    }
+    ~TemporaryVariable() {
+        if (previous)
+            setenv(name, previous->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    TemporaryVariable(const TemporaryVariable&) = delete;
+    TemporaryVariable& operator=(const TemporaryVariable&) = delete;
+
+  private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+int initVideo() {
+    if (!sdl.withoutInputMethods) return SDL_InitSubSystem(SDL_INIT_VIDEO);
+    // Input methods compose text from several keys. For them SDL makes X load the
+    // user's locale and read its compose table (thousands of lines), and asks the
+    // desktop bus for IBus or Fcitx: half of its start, holding up the first
+    // window. With the C locale and an empty compose table X reads next to
+    // nothing, and without the bus SDL looks for neither input method (nor for
+    // the screen saver, which it leaves alone anyway); single keys still arrive as
+    // text, umlauts too. Nothing else runs yet that could read the environment.
+    TemporaryVariable locale("LC_ALL", "C");
+    TemporaryVariable compose("XCOMPOSEFILE", "/dev/null");
+    TemporaryVariable bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool startVideo() {
@@ -52,7 +92,9 @@ bool startVideo() {
     // The window system's own shared-memory frame beats a GL texture wherever GL is
     // rendered in software (virtual machines, remote and virtual displays), by ten times.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // A patience leaves the screen saver to the desktop: nothing moves while the player is away.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (initVideo() != 0) {
         SDL_Log("cannot start the video subsystem: %s", SDL_GetError());
         sdl.videoFailed = true;
         return false;
@@ -238,15 +280,15 @@ bool openWindow(int width, int height) {
     sdl.height = height;
     SDL_StartTextInput();
     input_state::setPointer(-1, -1);
-    for (auto work : std::exchange(waitingForWindow, {})) work();
+    sdl.framePresented = false;
     return true;
 }
 
-void afterWindowOpens(void (*work)()) {
-    if (sdl.window)
+void afterFirstFrame(void (*work)()) {
+    if (sdl.framePresented)
         work();
     else
-        waitingForWindow.push_back(work);
+        waitingForFirstFrame.push_back(work);
 }
 
 void closeWindow() {
@@ -255,6 +297,13 @@ void closeWindow() {
     sdl.window = nullptr;
     sdl.width = sdl.height = 0;
     input_state::setPointer(-1, -1);
+}
+
+// SDL2 and the fifty libraries it brings take a good part of the time to the
+// first window to load, and need nothing from the program: the main thread goes
+// on meanwhile, and its first SDL call waits for the load to end.
+void prepareWindowSystem() {
+    std::thread([] { loadSdl(); }).detach();
 }
 
 void desktopSize(int& width, int& height) {
@@ -283,6 +332,10 @@ void present(const uint32_t* pixels, int width, int height) {
                       surface->pixels, surface->pitch);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurface(sdl.window);
+    if (!sdl.framePresented) {
+        sdl.framePresented = true;
+        for (auto work : std::exchange(waitingForFirstFrame, {})) work();
+    }
 }
 
 // Reading the window system costs a system call or two even when nothing came, and
@@ -348,6 +401,10 @@ double monotonicSeconds() {
 
 void setMouseVisible(bool visible) {
     if (startVideo()) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void leaveOutInputMethods() {
+    sdl.withoutInputMethods = true;
 }
 
 void setMousePosition(int x, int y) {

@@ -32,7 +32,9 @@ bool loadAll(void* library) {
 
 bool loadSdl() {
     static const bool loaded = [] {
-        void* library = dlopen(sdlLibrary, RTLD_NOW | RTLD_LOCAL);
+        // SDL2 binds its own symbols at once; the libraries it brings along bind
+        // theirs at their first call, as they would for a program linked with them.
+        void* library = dlopen(sdlLibrary, RTLD_LAZY | RTLD_LOCAL);
         if (!library) {
             std::fprintf(stderr, "cannot load SDL2: %s\n", dlerror());
             return false;

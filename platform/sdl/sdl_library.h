@@ -1,4 +1,5 @@
-// SDL2 is loaded when the first window or sound needs it, not when the program
+// SDL2 is loaded when the first window or sound needs it, or on a thread once a
+// program knows it will open one (plat::prepareScreen), not when the program
 // starts: an informational call ("tolvern -v", which the manager makes at every
 // start of its own) then maps none of the fifty libraries SDL2 brings along.
 //
@@ -52,14 +53,15 @@ PLAT_SDL_FUNCTIONS(PLAT_SDL_POINTER)
 #undef PLAT_SDL_POINTER
 
 // Loads SDL2 once; false (with a message on standard error) when it cannot be had.
+// Safe on any thread: a second caller waits for the first one's load.
 bool loadSdl();
 
 } // namespace plat
 
 namespace plat::backend {
 
-// Start-up work that waits until the window is up (runs at once when it is), so
-// that it neither delays the first frame nor races SDL's own start.
-void afterWindowOpens(void (*work)());
+// Start-up work that waits until the window has shown its first frame (runs at
+// once when it has), so that it neither delays that frame nor races SDL's own start.
+void afterFirstFrame(void (*work)());
 
 } // namespace plat::backend

@@ -194,6 +194,23 @@ TEST_F(GameStartTest, CardImagesBySlot) {
     }
 }
 
+// The images are read before the window opens, for the player's cards; a desktop
+// too small for them makes the screen set-up choose smaller ones, read in their turn.
+TEST_F(GameStartTest, CardImagesAreThoseOfTheSetTheDesktopLeaves) {
+    plat::memory::setDesktopSize(700, 500);
+    engine.unit = 16;
+    engine.cardSetName = "64standard";
+    engine.cardBackName = "64standard";
+    writeDescription("t", "<spiel name='t'><feld id='a' x='1' y='1'></feld></spiel>");
+    start("t");
+    ASSERT_EQ(engine.unit, 10);
+    for (int slot : {0, 1, 52, 53, 54, 55}) {
+        EXPECT_EQ(engine.cardImages[slot].width, 40) << slot;
+        EXPECT_EQ(engine.cardImages[slot].height, 60) << slot;
+        EXPECT_EQ(plat::imagePixel(engine.cardImages[slot], 5, 5), colourOfFile(slot)) << slot;
+    }
+}
+
 TEST_F(GameStartTest, BackModes) {
     struct Case {
         int32_t mode;

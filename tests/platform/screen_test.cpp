@@ -18,6 +18,29 @@ TEST_F(ScreenTest, OpensTwoBlackPagesWorkingAndShowingPageZero) {
     EXPECT_FALSE(openScreen(0, 10, 1));
 }
 
+// Pages made ahead of the window are those the screen opens with: black, of the
+// size asked for, whatever was drawn before; a screen of another size makes its own.
+TEST_F(ScreenTest, ReservedPagesOpenBlack) {
+    openScreen(16, 16, 2);
+    fillBox(0, 0, 15, 15, 0xFFFFFF);
+    closeScreen();
+    reserveScreenPages(16, 16);
+    reserveScreenPages(16, 16); // while closed, any number of times
+    ASSERT_TRUE(openScreen(16, 16, 2));
+    for (int page : {0, 1}) {
+        EXPECT_EQ(readPixel(page, 0, 0), 0u);
+        EXPECT_EQ(readPixel(page, 15, 15), 0u);
+    }
+    drawPixel(15, 15, 0x123456);
+    reserveScreenPages(8, 8); // while open: nothing
+    EXPECT_EQ(readPixel(0, 15, 15), 0x123456u);
+    closeScreen();
+    reserveScreenPages(8, 8);
+    ASSERT_TRUE(openScreen(20, 10, 1));
+    EXPECT_EQ(screenWidth(), 20);
+    for (int page : {0, 1}) EXPECT_EQ(readPixel(page, 19, 9), 0u);
+}
+
 TEST_F(ScreenTest, DrawingGoesToTheWorkingPageOnly) {
     openScreen(32, 32, 4);
     setWorkPage(1);

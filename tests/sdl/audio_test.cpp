@@ -1,7 +1,8 @@
 // Sound is optional: without a device every play call answers 0 and nothing
 // crashes; with one (SDL's dummy driver) samples load and play any number of
-// times. The device is opened on a thread once the window is up, so the tests
-// open a window and wait (with a bound only a hang reaches) for it to run.
+// times. The device is opened on a thread once the window has shown its first
+// frame, so the tests open a window, show a frame and wait (with a bound only a
+// hang reaches) for it to run.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,6 +48,13 @@ bool playsOnceTheDeviceRuns(HCHANNEL channel) {
     return false;
 }
 
+// A window with its first frame shown, as the engine's dealt table.
+bool showWindow() {
+    if (!plat::openScreen(64, 48, 6)) return false;
+    plat::waitVerticalRefresh();
+    return true;
+}
+
 // Exit codes tell which call went wrong.
 int withoutDevice() {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
@@ -56,7 +64,7 @@ int withoutDevice() {
     HSAMPLE sample = BASS_SampleLoad(0, path.c_str(), 0, 0, 16, 0);
     std::filesystem::remove(path);
     if (sample == 0) return 11;
-    if (!plat::openScreen(64, 48, 6)) return 12;
+    if (!showWindow()) return 12;
     HCHANNEL channel = BASS_SampleGetChannel(sample, 0);
     // The device's start fails on its thread: plays stay silent, for a while and after.
     for (int i = 0; i < 100; ++i) {
@@ -77,6 +85,10 @@ int samplePlaysAnyNumberOfTimes() {
     if (sample == 0) return 11;
     if (BASS_ChannelPlay(BASS_SampleGetChannel(sample, 0), 0) != 0) return 12; // no device yet
     if (!plat::openScreen(64, 48, 6)) return 13;
+    // Nor while the window waits for its first frame: the device opens after it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (BASS_ChannelPlay(BASS_SampleGetChannel(sample, 0), 0) != 0) return 15;
+    plat::waitVerticalRefresh();
     if (!playsOnceTheDeviceRuns(BASS_SampleGetChannel(sample, 0))) return 14;
     std::filesystem::remove(path); // decoded once, when the device came up
     std::vector<HCHANNEL> used;
@@ -108,7 +120,7 @@ int missingAndBadSamples() {
         (std::filesystem::temp_directory_path() / ("sdl_audio_bad_" + std::to_string(getpid()) + ".ogg"));
     if (std::system(("echo kein Klang > " + notOgg).c_str()) != 0) return 0;
     HSAMPLE bad = BASS_SampleLoad(0, notOgg.c_str(), 0, 0, 16, 0);
-    if (!plat::openScreen(64, 48, 6)) return 12;
+    if (!showWindow()) return 12;
     std::string good = makeSample();
     HSAMPLE sample = BASS_SampleLoad(0, good.c_str(), 0, 0, 1, 0);
     if (!playsOnceTheDeviceRuns(BASS_SampleGetChannel(sample, 0))) return 13; // the device runs now
@@ -132,7 +144,7 @@ int playedSoundReachesTheDevice() {
     if (path.empty()) return 0;
     if (BASS_Init(-1, 44100, 1, nullptr, nullptr) == 0) return 10;
     HSAMPLE sample = BASS_SampleLoad(0, path.c_str(), 0, 0, 1, 0);
-    if (!plat::openScreen(64, 48, 6)) return 11;
+    if (!showWindow()) return 11;
     bool played = playsOnceTheDeviceRuns(BASS_SampleGetChannel(sample, 0));
     std::filesystem::remove(path);
     if (!played) return 12;

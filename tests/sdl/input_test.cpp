@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
 #include "sdl_window_fixture.h"
@@ -103,6 +104,47 @@ TEST_F(SdlInputTest, GermanLettersArriveInCodePage437) {
     // xdotool binds a spare key to each letter; Shift on it gives the capital.
     EXPECT_EQ(typeKeys({"adiaeresis", "odiaeresis", "udiaeresis", "shift+adiaeresis", "shift+odiaeresis",
                         "shift+udiaeresis", "ssharp"},
+                       expected.size()),
+              expected);
+}
+
+// The engine reads single keys and leaves the input methods out: its keys arrive
+// all the same, and what SDL's start was given in the environment for that is the
+// user's own again once the window is up.
+class SdlKeysOnlyTest : public SdlInputTest {
+  protected:
+    void SetUp() override {
+        saved = {variable("LC_ALL"), variable("DBUS_SESSION_BUS_ADDRESS")};
+        setenv("LC_ALL", "C.UTF-8", 1);
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        plat::leaveOutInputMethods();
+        SdlInputTest::SetUp();
+    }
+    void TearDown() override {
+        SdlInputTest::TearDown();
+        restore("LC_ALL", saved[0]);
+        restore("DBUS_SESSION_BUS_ADDRESS", saved[1]);
+    }
+
+    static std::optional<std::string> variable(const char* name) {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    }
+    static void restore(const char* name, const std::optional<std::string>& value) {
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    std::vector<std::optional<std::string>> saved;
+};
+
+TEST_F(SdlKeysOnlyTest, KeysArriveAndTheEnvironmentIsTheUsersAgain) {
+    EXPECT_EQ(variable("LC_ALL"), "C.UTF-8");
+    EXPECT_EQ(variable("DBUS_SESSION_BUS_ADDRESS"), std::nullopt);
+    std::vector<std::string> expected = {"a", "S", "h", "\x1b", "\b", "\r", "1", "\x84", "\x9a"};
+    EXPECT_EQ(typeKeys({"a", "shift+s", "h", "Escape", "BackSpace", "Return", "1", "adiaeresis",
+                        "shift+udiaeresis"},
                        expected.size()),
               expected);
 }
