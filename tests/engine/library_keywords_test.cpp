@@ -617,7 +617,7 @@ const std::set<std::string> owedWords = {
     "pile:stopp@bedingung=leer", "pile:stopp=wert",
     "aenderung:max", "aenderung:folgestart", "aenderung:startfarbe", "aenderung:folgeende",
     "aenderung:folgefarbe", "aenderung:folgewert", "aenderung:folgeschieb", "aenderung:einschub",
-    "aenderung:fuellen", "aenderung:rand", "aenderung:sichtbar", "aenderung:sperre", "aenderung:schiebsperre",
+    "aenderung:rand", "aenderung:sichtbar", "aenderung:sperre", "aenderung:schiebsperre",
     "aenderung:stopp", "aenderung:gestoppt", "aenderung:gesperrt",
     "attribut:max", "attribut:startfarbe", "attribut:folgeende", "attribut:folgefarbe", "attribut:folgewert",
     "attribut:folgeschieb", "attribut:einschub", "attribut:fuellen", "attribut:rand", "attribut:sichtbar",
