@@ -471,9 +471,10 @@ TEST_F(ShippedRules, SpinneTurnsAWholeSuitOnItsFoundation) {
 }
 
 // Vier Jahreszeiten with rows to be filled at once: a row emptied by a move is
-// stopped, nothing but a card into it is allowed until it is filled, by a row's
-// or the waste's top card or by a click on the stock, which fills the empty rows
-// before it deals to the waste. The other rule set leaves an empty row to the player.
+// stopped, nothing but a card into it is allowed until it is filled, by the
+// waste's top card or by a click on the stock, which fills the empty rows before
+// it deals to the waste; another row may not fill it. The other rule set leaves
+// an empty row to the player.
 TEST_F(ShippedRules, VierJahreszeitenFillsAnEmptiedRowAtOnce) {
     for (int32_t ruleSet : {1, 2}) {
         const bool atOnce = ruleSet == 2;
@@ -497,6 +498,9 @@ TEST_F(ShippedRules, VierJahreszeitenFillsAnEmptiedRowAtOnce) {
             CardPosition waste = topOf("abwurf");
             CardPosition elsewhere = topOf("r2");
             EXPECT_EQ(tryMove(waste, elsewhere, 0, 1, -1, 0, 0), atOnce ? 0 : -1) << ruleSet;
+            CardPosition rowCard = topOf("r3");
+            CardPosition gap{pileIndex("r1"), 0, {}};
+            EXPECT_EQ(tryMove(rowCard, gap, 0, 1, -1, 0, 0), atOnce ? 0 : -1) << ruleSet;
             if (byStock) {
                 CardPosition stock = topOf("talon");
                 CardPosition chosenByRules;
@@ -505,15 +509,14 @@ TEST_F(ShippedRules, VierJahreszeitenFillsAnEmptiedRowAtOnce) {
                 EXPECT_EQ(pileCards(pileNamed("abwurf")).back(), (atOnce ? "Kreuz " : "Herz ") + lower)
                     << ruleSet;
             } else {
-                CardPosition gap{pileIndex("r1"), 0, {}};
                 EXPECT_EQ(tryMove(waste, gap, -1, 1, -1, 0, 0), -1) << ruleSet;
                 EXPECT_EQ(pileCards(pileNamed("r1")), Cards{"Karo " + lower}) << ruleSet;
             }
             EXPECT_EQ(engine.stopFlags, 0) << ruleSet << " " << byStock;
         }
     }
-    // Once stock and waste are gone, nothing may be owed to an empty row: the
-    // last cards of the rows could only chase each other from row to row.
+    // Once stock and waste are gone, nothing is owed to an empty row any more,
+    // and the rows may fill it.
     for (bool wasteLeft : {false, true}) {
         loadShipped("vier_jahreszeiten.xml", 2);
         int32_t base = pileNamed("g1").startValue;
@@ -530,6 +533,9 @@ TEST_F(ShippedRules, VierJahreszeitenFillsAnEmptiedRowAtOnce) {
         EXPECT_EQ(runRules(24, laid, from, -1), wasteLeft ? 0 : -1) << wasteLeft;
         EXPECT_EQ(engine.stopFlags, wasteLeft ? static_cast<int32_t>(flagStopped) : 0) << wasteLeft;
         EXPECT_EQ(getPileAttribute(pileIndex("r1"), "gestoppt", ""), wasteLeft ? "ja" : "nein") << wasteLeft;
+        CardPosition rowCard = topOf("r3");
+        CardPosition gap{pileIndex("r1"), 0, {}};
+        EXPECT_EQ(tryMove(rowCard, gap, 0, 1, -1, 0, 0), wasteLeft ? 0 : -1) << wasteLeft;
     }
 }
 
