@@ -226,7 +226,9 @@ INSTANTIATE_TEST_SUITE_P(
                     counts({{"talon", 64}, {"abwurf", 0}, {"r1", 4}, {"r10", 4}}), 104},
         ShippedCase{"yukon.xml", 0, 52, counts({{"r1", 1}, {"r2", 6}, {"r7", 11}}), 52},
         ShippedCase{"zigeuner.xml", 0, 104, counts({{"talon", 80}, {"r1", 3}, {"r8", 3}}), 104},
-        ShippedCase{"vier_jahreszeiten.xml", 0, 52,
+        ShippedCase{"vier_jahreszeiten.xml", 1, 52,
+                    counts({{"talon", 46}, {"abwurf", 0}, {"g1", 1}, {"g2", 0}, {"r1", 1}, {"r5", 1}}), 52},
+        ShippedCase{"vier_jahreszeiten.xml", 2, 52,
                     counts({{"talon", 46}, {"abwurf", 0}, {"g1", 1}, {"g2", 0}, {"r1", 1}, {"r5", 1}}), 52},
         ShippedCase{"doublets.xml", 0, 48,
                     counts({{"talon", 36}, {"abwurf", 0}, {"ablage", 0}, {"f1", 1}, {"f12", 1}}), 60}),
@@ -274,7 +276,7 @@ TEST_F(ShippedDetails, SpiderSuitsFollowTheRuleSet) {
 // value and ends one below it, and no row card may lie on the value above it.
 TEST_F(ShippedDetails, FourSeasonsBuildFromTheRandomBaseCard) {
     for (double seed : {1.0, 2.0, 3.0}) {
-        ASSERT_NO_FATAL_FAILURE(loadShipped({"vier_jahreszeiten.xml", 0, 52, {}, 52}, seed));
+        ASSERT_NO_FATAL_FAILURE(loadShipped({"vier_jahreszeiten.xml", 1, 52, {}, 52}, seed));
         int32_t base = engine.randomValue;
         auto pile = [](const char* id) -> const Pile& {
             for (int32_t i = 1; i <= engine.pileCount; ++i)

@@ -499,6 +499,75 @@ TEST_F(ShippedRules, SpinneTurnsAWholeSuitOnItsFoundation) {
     EXPECT_EQ(pileNamed("r1").count, 14);
 }
 
+// Vier Jahreszeiten with rows to be filled at once: a row emptied by a move is
+// stopped, nothing but a card into it is allowed until it is filled, by the
+// waste's top card or by a click on the stock, which fills the empty rows before
+// it deals to the waste; another row may not fill it. The other rule set leaves
+// an empty row to the player.
+TEST_F(ShippedRules, VierJahreszeitenFillsAnEmptiedRowAtOnce) {
+    for (int32_t ruleSet : {1, 2}) {
+        const bool atOnce = ruleSet == 2;
+        for (bool byStock : {false, true}) {
+            loadShipped("vier_jahreszeiten.xml", ruleSet);
+            // Cards clear of the base value, on which no row may end.
+            int32_t base = pileNamed("g1").startValue;
+            bool low = base < 3 || base > 5;
+            const std::string lower = low ? "3" : "8", middle = low ? "4" : "9", upper = low ? "5" : "10";
+            putCards("r1", {"Herz " + middle});
+            putCards("r2", {"Pik " + upper});
+            putCards("abwurf", {"Karo " + lower});
+            putCards("talon", {"v Kreuz " + lower, "v Herz " + lower});
+            CardPosition from = topOf("r1");
+            CardPosition onto = topOf("r2");
+            ASSERT_EQ(tryMove(from, onto, -1, 1, -1, 0, 0), -1) << ruleSet;
+            EXPECT_EQ(engine.stopFlags, atOnce ? static_cast<int32_t>(flagStopped) : 0) << ruleSet;
+            EXPECT_EQ(getPileAttribute(pileIndex("r1"), "gestoppt", ""), atOnce ? "ja" : "nein") << ruleSet;
+
+            // The waste's card fits the row it came onto, but while r1 waits only r1 takes a card.
+            CardPosition waste = topOf("abwurf");
+            CardPosition elsewhere = topOf("r2");
+            EXPECT_EQ(tryMove(waste, elsewhere, 0, 1, -1, 0, 0), atOnce ? 0 : -1) << ruleSet;
+            CardPosition rowCard = topOf("r3");
+            CardPosition gap{pileIndex("r1"), 0, {}};
+            EXPECT_EQ(tryMove(rowCard, gap, 0, 1, -1, 0, 0), atOnce ? 0 : -1) << ruleSet;
+            if (byStock) {
+                CardPosition stock = topOf("talon");
+                CardPosition chosenByRules;
+                clickMove(stock, chosenByRules, -1);
+                EXPECT_EQ(pileCards(pileNamed("r1")), atOnce ? Cards{"Herz " + lower} : Cards{}) << ruleSet;
+                EXPECT_EQ(pileCards(pileNamed("abwurf")).back(), (atOnce ? "Kreuz " : "Herz ") + lower)
+                    << ruleSet;
+            } else {
+                EXPECT_EQ(tryMove(waste, gap, -1, 1, -1, 0, 0), -1) << ruleSet;
+                EXPECT_EQ(pileCards(pileNamed("r1")), Cards{"Karo " + lower}) << ruleSet;
+            }
+            EXPECT_EQ(engine.stopFlags, 0) << ruleSet << " " << byStock;
+        }
+    }
+    // Once stock and waste are gone, nothing is owed to an empty row any more,
+    // and the rows may fill it.
+    for (bool wasteLeft : {false, true}) {
+        loadShipped("vier_jahreszeiten.xml", 2);
+        int32_t base = pileNamed("g1").startValue;
+        bool low = base < 3 || base > 5;
+        putCards("r1", {low ? "Herz 4" : "Herz 9"});
+        putCards("r2", {low ? "Pik 5" : "Pik 10"});
+        putCards("talon", {});
+        putCards("abwurf", wasteLeft ? Cards{"Karo 2"} : Cards{});
+        CardPosition from = topOf("r1");
+        CardPosition onto = topOf("r2");
+        ASSERT_EQ(tryMove(from, onto, -1, 1, -1, 0, 0), -1);
+        ASSERT_EQ(engine.stopFlags, static_cast<int32_t>(flagStopped));
+        CardPosition laid = topOf("r2");
+        EXPECT_EQ(runRules(24, laid, from, -1), wasteLeft ? 0 : -1) << wasteLeft;
+        EXPECT_EQ(engine.stopFlags, wasteLeft ? static_cast<int32_t>(flagStopped) : 0) << wasteLeft;
+        EXPECT_EQ(getPileAttribute(pileIndex("r1"), "gestoppt", ""), wasteLeft ? "ja" : "nein") << wasteLeft;
+        CardPosition rowCard = topOf("r3");
+        CardPosition gap{pileIndex("r1"), 0, {}};
+        EXPECT_EQ(tryMove(rowCard, gap, 0, 1, -1, 0, 0), wasteLeft ? 0 : -1) << wasteLeft;
+    }
+}
+
 // At the end of a lost clock, after its message, the hidden piles show their
 // top cards until a key is pressed.
 TEST_F(ShippedRules, UhrShowsWhatWasLeftAtTheEnd) {
