@@ -627,8 +627,7 @@ const std::set<std::string> owedWords = {
     "record:aenderung@opt=tausch", "record:lege@opt=tausch",
     // Comparisons and conditions that no pairing or building rule of the
     // library asks for yet.
-    "record:vergleich@typ=differenz", "record:vergleich[farbe]=ungleich", "record:vergleich[farbe]=wechsel",
-    "record:vergleich[farbe]=keinwechsel", "record:vergleich[wert]=kleinergleich",
+    "record:vergleich@typ=differenz", "record:vergleich[farbe]=ungleich", "record:vergleich[wert]=kleinergleich",
     "record:vergleich[wert]=groessergleich", "record:bedingung@tag=folge",
     "record:bedingung@beziehung=kleinergleich", "record:bedingung@folge=farbe",
     "record:bedingung@folge=farbwechsel", "record:bedingung@umschichten=auf", "record:lege@umschichten=auf",

@@ -448,6 +448,35 @@ TEST_F(ShippedRules, PyramidePairsMakeThirteen) {
     }
 }
 
+// The rule sets of Monte Carlo differ in which neighbours of equal value pair:
+// any two, two of one colour, or a red and a black one.
+TEST_F(ShippedRules, MonteCarloPairsByTheColourOfItsRuleSet) {
+    struct Case {
+        int32_t ruleSet;
+        const char* dragged;
+        const char* onto;
+        bool paired;
+    };
+    const Case cases[] = {
+        {1, "Herz 6", "Karo 6", true},  {1, "Herz 6", "Pik 6", true},   {1, "Herz 6", "Pik 7", false},
+        {2, "Herz 6", "Karo 6", true},  {2, "Kreuz 6", "Pik 6", true},  {2, "Herz 6", "Pik 6", false},
+        {2, "Herz 6", "Karo 7", false}, {3, "Herz 6", "Pik 6", true},   {3, "Kreuz 6", "Karo 6", true},
+        {3, "Herz 6", "Karo 6", false}, {3, "Kreuz 6", "Pik 6", false}, {3, "Herz 6", "Pik 7", false},
+    };
+    for (const Case& c : cases) {
+        loadShipped("monte_carlo.xml", c.ruleSet);
+        putCards("m11", {c.dragged});
+        putCards("m12", {c.onto});
+        putCards("ablage", {});
+        CardPosition from = topOf("m11");
+        CardPosition onto{pileIndex("m12"), 1, {}};
+        std::string what = std::to_string(c.ruleSet) + ": " + c.dragged + " on " + c.onto;
+        EXPECT_EQ(tryMove(from, onto, -1, 1, -1, 0, 0), c.paired ? -1 : 0) << what;
+        EXPECT_EQ(pileNamed("ablage").count, c.paired ? 2 : 0) << what;
+        EXPECT_EQ(pileNamed("m11").count + pileNamed("m12").count, c.paired ? 0 : 2) << what;
+    }
+}
+
 // After every move Golf looks for a way on: the stock, or a front card one off
 // the discard's top. Without one, the rule that ends the game as lost holds
 // (a test walk: it would end the program).
