@@ -20,21 +20,13 @@ import sys
 import tempfile
 import time
 
-SKIP = 77
+from x_support import RUNNING, SKIP, fail, mapped_windows
+
 PLAYER = "e2e"
 PATIENCE = "klondike"
 REVISION = 0x2002742C
 SAVED_AND_ENDED = b" 196608\r\n"
 HANG = 20.0  # seconds; only an engine that does not end waits this long
-RUNNING = []
-
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    for process in RUNNING:
-        if process.poll() is None:
-            process.kill()
-    sys.exit(1)
 
 
 class Stage:
@@ -84,20 +76,14 @@ def ended(process, what, start=None):
 
 def engine_window(display, process):
     """The mapped window of the process, once its table is drawn."""
-    pid_atom = display.intern_atom("_NET_WM_PID")
     deadline = time.monotonic() + HANG
     while time.monotonic() < deadline:
         if process.poll() is not None:
             fail("tolvern ended before its window opened: %r" % (process.communicate(),))
-        for window in display.screen().root.query_tree().children:
-            try:
-                pid = window.get_full_property(pid_atom, 0)
-                mapped = window.get_attributes().map_state != 0
-            except Exception:
-                continue
-            if pid and pid.value[0] == process.pid and mapped:
-                wait_for_table(window)
-                return window
+        found = mapped_windows(display, lambda pid: pid == process.pid)
+        if found:
+            wait_for_table(found[0])
+            return found[0]
         time.sleep(0.1)
     fail("no window of tolvern within %.0f s" % HANG)
 

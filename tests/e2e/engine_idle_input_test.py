@@ -13,17 +13,12 @@ import subprocess
 import sys
 import time
 
-SKIP = 77
+from x_support import RUNNING, SKIP, fail, mapped_windows, xdotool
+
 TABLE_COLOUR = 0xFFDD55
 LONGEST_IDLE_WAIT = 10.0  # seconds; the engine's bound for one idle wait
 
 
-def fail(message, engine=None):
-    print("FAIL: " + message, file=sys.stderr)
-    if engine is not None and engine.poll() is None:
-        engine.kill()
-        engine.wait()
-    sys.exit(1)
 
 
 def switches(pid):
@@ -41,21 +36,15 @@ def switches(pid):
 
 
 def find_window(display, engine):
-    pid_atom = display.intern_atom("_NET_WM_PID")
     deadline = time.time() + 30
     while time.time() < deadline:
         if engine.poll() is not None:
             fail("tolvern ended before its window opened")
-        for window in display.screen().root.query_tree().children:
-            try:
-                pid = window.get_full_property(pid_atom, 0)
-                mapped = window.get_attributes().map_state != 0
-            except Exception:
-                continue
-            if pid and pid.value[0] == engine.pid and mapped:
-                return window
+        found = mapped_windows(display, lambda pid: pid == engine.pid)
+        if found:
+            return found[0]
         time.sleep(0.05)
-    fail("no window of tolvern within 30 s", engine)
+    fail("no window of tolvern within 30 s")
 
 
 def picture(window):
@@ -69,8 +58,6 @@ def corner_colour(window):
     return int.from_bytes(window.get_image(2, 2, 1, 1, X.ZPixmap, 0xFFFFFFFF).data[:4], "little") & 0xFFFFFF
 
 
-def xdotool(*args):
-    subprocess.run(["xdotool"] + [str(a) for a in args], check=True, timeout=10)
 
 
 def main():
@@ -88,11 +75,12 @@ def main():
         fail("no klondike.xml in the stage")
     engine = subprocess.Popen([os.path.join(stage, "tolvern"), "klondike", "-r", "1", "-z", "7"], cwd=stage,
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    RUNNING.append(engine)
     window = find_window(display, engine)
     deadline = time.time() + 30
     while corner_colour(window) != TABLE_COLOUR:
         if time.time() > deadline:
-            fail("the table was not drawn within 30 s", engine)
+            fail("the table was not drawn within 30 s")
         time.sleep(0.05)
     geometry = window.get_geometry()
     xdotool("mousemove", "--window", window.id, geometry.width // 2, geometry.height // 2)
@@ -105,7 +93,7 @@ def main():
     time.sleep(2.0)
     wakes = switches(engine.pid) - before
     if wakes > 40:
-        fail("%d wake-ups in 2 s of idling" % wakes, engine)
+        fail("%d wake-ups in 2 s of idling" % wakes)
 
     from Xlib import X, XK
     from Xlib.ext import xtest
@@ -117,7 +105,7 @@ def main():
     display.sync()
     while picture(window) == table:
         if time.perf_counter() - pressed > LONGEST_IDLE_WAIT / 2:
-            fail("the key after the idle wait took no effect before the wait's own end", engine)
+            fail("the key after the idle wait took no effect before the wait's own end")
         time.sleep(0.001)
     latency = (time.perf_counter() - pressed) * 1000
     print("idle: %d wake-ups in 2 s; the key took effect after %.1f ms" % (wakes, latency))

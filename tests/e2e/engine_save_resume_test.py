@@ -15,17 +15,10 @@ import sys
 import tempfile
 import time
 
-SKIP = 77
+from x_support import RUNNING, SKIP, display_to_test_on, fail, mapped_windows
+
 PLAYER = "e2e"
 REVISION = 0x2002742C
-RUNNING = []  # engines started by this test, ended on every way out
-
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    for engine in RUNNING:
-        engine.kill()
-    sys.exit(1)
 
 
 def leading_number(text):
@@ -72,21 +65,14 @@ class Engine:
         self.window = self.find_window()
 
     def find_window(self):
-        display = self.test.display
-        pid_atom = display.intern_atom("_NET_WM_PID")
         deadline = time.time() + 30
         while time.time() < deadline:
             if self.process.poll() is not None:
                 fail("tolvern ended before its window opened: %r" % (self.process.communicate(timeout=5),))
-            for window in display.screen().root.query_tree().children:
-                try:
-                    pid = window.get_full_property(pid_atom, 0)
-                    attributes = window.get_attributes()
-                except Exception:
-                    continue
-                if pid and pid.value[0] == self.process.pid and attributes.map_state != 0:
-                    time.sleep(1.0)  # let the first table drawing settle
-                    return window
+            found = mapped_windows(self.test.display, lambda pid: pid == self.process.pid)
+            if found:
+                time.sleep(1.0)  # let the first table drawing settle
+                return found[0]
             time.sleep(0.1)
         fail("no window of tolvern within 30 s")
 
@@ -281,12 +267,7 @@ class SaveResumeTest:
 def main():
     if len(sys.argv) < 3:
         fail("usage: engine_save_resume_test.py STAGE_DIR BINARY_DIR")
-    if not os.environ.get("DISPLAY") or shutil.which("xdotool") is None:
-        return SKIP
-    try:
-        from Xlib import display
-        display.Display().close()
-    except Exception:
+    if not display_to_test_on():
         return SKIP
     if not os.path.exists(os.path.join(sys.argv[1], "tolvern")):
         fail("no tolvern in the stage")

@@ -16,20 +16,7 @@ import sys
 import tempfile
 import time
 
-SKIP = 77
-RUNNING = []
-
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    for process in RUNNING:
-        if process.poll() is None:
-            process.kill()
-    sys.exit(1)
-
-
-def xdotool(*args):
-    subprocess.run(["xdotool"] + [str(a) for a in args], check=True, timeout=10)
+from x_support import RUNNING, SKIP, display_to_test_on, fail, mapped_windows, xdotool
 
 
 class Stage:
@@ -67,17 +54,7 @@ class Stage:
         return process
 
     def windows_of(self, accept):
-        pid_atom = self.display.intern_atom("_NET_WM_PID")
-        found = []
-        for window in self.display.screen().root.query_tree().children:
-            try:
-                pid = window.get_full_property(pid_atom, 0)
-                attributes = window.get_attributes()
-            except Exception:
-                continue
-            if pid and accept(pid.value[0]) and attributes.map_state != 0:
-                found.append(window)
-        return found
+        return mapped_windows(self.display, accept)
 
     def window(self, accept, what, seconds=30):
         deadline = time.time() + seconds
@@ -230,12 +207,7 @@ def signal_while_engine_runs(stage):
 def main():
     if len(sys.argv) < 3:
         fail("usage: manager_play_test.py STAGE_DIR BINARY_DIR")
-    if not os.environ.get("DISPLAY") or shutil.which("xdotool") is None:
-        return SKIP
-    try:
-        from Xlib import display
-        display.Display().close()
-    except Exception:
+    if not display_to_test_on():
         return SKIP
     for program in ("quendalor", "tolvern"):
         if not os.path.exists(os.path.join(sys.argv[1], program)):

@@ -6,13 +6,12 @@ Arguments: STAGE_DIR BINARY_DIR. Works on a copy of the stage. Exit code 77
 skips the test when there is no display to run on."""
 
 import os
-import shutil
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from manager_play_test import SKIP, Stage, ends_within, fail, xdotool  # noqa: E402
+from manager_play_test import SKIP, Stage, display_to_test_on, ends_within, fail, xdotool  # noqa: E402
 
 
 def wait_for_pixel(stage, window, x, y, colour, what, seconds=30):
@@ -66,12 +65,7 @@ def colour_reaches_the_table(stage):
 def main():
     if len(sys.argv) < 3:
         fail("usage: manager_settings_test.py STAGE_DIR BINARY_DIR")
-    if not os.environ.get("DISPLAY") or shutil.which("xdotool") is None:
-        return SKIP
-    try:
-        from Xlib import display
-        display.Display().close()
-    except Exception:
+    if not display_to_test_on():
         return SKIP
     with tempfile.TemporaryDirectory(prefix="manager_settings_") as temp:
         colour_reaches_the_table(Stage(sys.argv[1], temp))
