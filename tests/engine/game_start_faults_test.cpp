@@ -17,6 +17,7 @@
 #include "game_start.h"
 #include "image.h"
 #include "memory_backend.h"
+#include "printed_before_exit.h"
 #include "save_game.h"
 #include "screen.h"
 #include "screen_button.h"
@@ -65,15 +66,7 @@ class GameStartFaultsTest : public ::testing::Test {
     }
     // What a start prints before it ends the process with code 0.
     std::string printedBy(const std::string& name) {
-        std::string path = (folder / "stdout.txt").string();
-        EXPECT_EXIT(
-            {
-                if (std::freopen(path.c_str(), "wb", stdout) == nullptr) std::_Exit(3);
-                start(name);
-            },
-            ::testing::ExitedWithCode(0), "");
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return printedBeforeExit(folder / "stdout.txt", [&] { start(name); });
     }
 };
 

@@ -18,6 +18,7 @@
 #include "game_start.h"
 #include "input.h"
 #include "memory_backend.h"
+#include "printed_before_exit.h"
 #include "random.h"
 #include "save_game.h"
 #include "screen.h"
@@ -488,16 +489,7 @@ TEST_F(GameStartTest, SeedFixesTheDealAndTheClockSeedsWhatFollows) {
 class MissingDescriptionTest : public GameStartTest {
   protected:
     std::string printedBy(const std::string& name) {
-        fs::path output = folder / "stdout.txt";
-        std::string path = output.string();
-        EXPECT_EXIT(
-            {
-                if (std::freopen(path.c_str(), "wb", stdout) == nullptr) std::_Exit(3);
-                start(name);
-            },
-            ::testing::ExitedWithCode(0), "");
-        std::ifstream in(output, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return printedBeforeExit(folder / "stdout.txt", [&] { start(name); });
     }
 };
 

@@ -20,6 +20,7 @@
 #include "files.h"
 #include "input.h"
 #include "memory_backend.h"
+#include "printed_before_exit.h"
 #include "save_game.h"
 #include "screen.h"
 #include "screen_button.h"
@@ -744,17 +745,7 @@ class AskQuitTest : public SaveFileTest {
         SaveFileTest::TearDown();
     }
     std::string printedBy(const std::string& key) {
-        std::filesystem::path output = folder / "stdout.txt";
-        std::string path = output.string();
-        EXPECT_EXIT(
-            {
-                if (std::freopen(path.c_str(), "wb", stdout) == nullptr) std::_Exit(3);
-                askQuit(key);
-                std::_Exit(4); // askQuit returned instead of ending the game
-            },
-            ::testing::ExitedWithCode(0), "");
-        std::ifstream in(output, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return printedBeforeExit(folder / "stdout.txt", [&] { askQuit(key); });
     }
 };
 
