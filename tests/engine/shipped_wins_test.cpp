@@ -249,6 +249,18 @@ constexpr PlainCard looseJoker = 7 * 16;
 bool joker(PlainCard c) {
     return suitOf(c) >= 5;
 }
+// The foundation a card may go to: its suit's, or the first empty one for an
+// ace; -1 where none takes it (a joker never goes home).
+int homeOf(const std::array<int, 4>& foundations, const std::array<int, 4>& suits, PlainCard c) {
+    if (joker(c)) return -1;
+    for (int f = 0; f < 4; ++f)
+        if (foundations[f] > 0 && suits[f] == suitOf(c) && foundations[f] + 1 == rankOf(c)) return f;
+    if (rankOf(c) == 1)
+        for (int f = 0; f < 4; ++f)
+            if (foundations[f] == 0) return f;
+    return -1;
+}
+
 PlainCard plain(const Card& card) {
     if (card.cardFlags & jokerFlag)
         return card.value == 0 ? looseJoker : (card.suit % 2 == 1 ? 5 : 6) * 16 + card.value;
@@ -336,16 +348,7 @@ std::vector<Move> solveCells(const CellGame& game, size_t nodeLimit) {
         for (int i = 0; i < 4; ++i) k += static_cast<char>(s.foundationSuit[i] * 16 + s.foundations[i]);
         return k;
     };
-    // Where a card may go to a foundation: its suit's, or the first empty one for an ace.
-    auto foundationFor = [&](PlainCard c) {
-        for (int f = 0; f < 4; ++f)
-            if (s.foundations[f] > 0 && s.foundationSuit[f] == suitOf(c) && s.foundations[f] + 1 == rankOf(c))
-                return f;
-        if (rankOf(c) == 1)
-            for (int f = 0; f < 4; ++f)
-                if (s.foundations[f] == 0) return f;
-        return -1;
-    };
+    auto foundationFor = [&](PlainCard c) { return homeOf(s.foundations, s.foundationSuit, c); };
     auto fitsOn = [&](PlainCard lower, PlainCard upper) {
         bool suits = game.sameSuit ? suitOf(lower) == suitOf(upper) : red(lower) != red(upper);
         return suits && valueOf(lower) == valueOf(upper) + 1 && valueOf(upper) != 14;
@@ -483,16 +486,7 @@ std::vector<Move> solveKlondike(size_t nodeLimit) {
         for (int i = 0; i < 4; ++i) k += static_cast<char>(s.foundationSuit[i] * 16 + s.foundations[i]);
         return k;
     };
-    auto foundationFor = [&](PlainCard c) {
-        if (joker(c)) return -1;
-        for (int f = 0; f < 4; ++f)
-            if (s.foundations[f] > 0 && s.foundationSuit[f] == suitOf(c) && s.foundations[f] + 1 == rankOf(c))
-                return f;
-        if (rankOf(c) == 1)
-            for (int f = 0; f < 4; ++f)
-                if (s.foundations[f] == 0) return f;
-        return -1;
-    };
+    auto foundationFor = [&](PlainCard c) { return homeOf(s.foundations, s.foundationSuit, c); };
     auto fitsOn = [](PlainCard lower, PlainCard upper) {
         return red(lower) != red(upper) && valueOf(lower) == valueOf(upper) + 1 && valueOf(upper) != 14;
     };
