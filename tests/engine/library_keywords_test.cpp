@@ -610,17 +610,17 @@ std::string listed(const std::vector<std::string>& words) {
 const std::set<std::string> owedWords = {
     // Locks and stops that a rule switches on and off, and rules that change a
     // pile's own rules during play: no patience of the library does that yet.
-    "pile:sperre@id", "pile:sperre@bedingung=belegbar", "pile:sperre@modus=xor", "pile:sperre@aktiv=nein",
+    "pile:sperre@bedingung=belegbar", "pile:sperre@modus=xor", "pile:sperre@aktiv=nein",
     "pile:sperre@status=inaktiv",
     "pile:schiebsperre@bedingung=stopp", "pile:schiebsperre@bedingung=keinstopp",
     "pile:schiebsperre@aktiv=nein", "pile:schiebsperre@status=inaktiv",
     "pile:stopp=wert",
     "aenderung:max", "aenderung:folgestart", "aenderung:startfarbe", "aenderung:folgeende",
     "aenderung:folgefarbe", "aenderung:folgewert", "aenderung:folgeschieb", "aenderung:einschub",
-    "aenderung:rand", "aenderung:sichtbar", "aenderung:sperre", "aenderung:stopp", "aenderung:gesperrt",
+    "aenderung:rand", "aenderung:sichtbar", "aenderung:stopp", "aenderung:gesperrt",
     "attribut:max", "attribut:startfarbe", "attribut:folgeende", "attribut:folgefarbe", "attribut:folgewert",
     "attribut:folgeschieb", "attribut:einschub", "attribut:fuellen", "attribut:rand", "attribut:sichtbar",
-    "attribut:sperre", "attribut:schiebsperre", "attribut:stopp", "attribut:sicht",
+    "attribut:schiebsperre", "attribut:stopp", "attribut:sicht",
     "attribut:verdeckt", "attribut:gesperrt", "attribut:auto",
     "record:aenderung=quellfarbe", "record:aenderung=quellwert", "record:aenderung=zielfarbe",
     // Exchanges of two cards.

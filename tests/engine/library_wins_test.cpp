@@ -432,6 +432,7 @@ struct RowGame {
     bool runs;          // an ordered run moves as a whole
     bool emptyTakesAny; // else an empty row stays empty
     enum Stock { noStock, toWaste, toEveryRow } stock;
+    bool emptyTakesKing = false; // a king, or a run from a king, fills an empty row
 };
 
 struct RowGameCase {
@@ -649,7 +650,8 @@ class RowSolver {
                     const auto& onto = table.rows[t];
                     int order = 100 + (reveals ? 300 : 0) + (empties ? 200 : 0) - (settled ? 150 : 0);
                     if (onto.empty()) {
-                        if (!game.emptyTakesAny || empties || static_cast<int>(t) != firstEmpty) continue;
+                        bool takes = game.emptyTakesAny || (game.emptyTakesKing && rankOf(row[k]) == 13);
+                        if (!takes || empties || static_cast<int>(t) != firstEmpty) continue;
                         order -= 80;
                     } else if (!fitsOn(onto.back(), row[k])) {
                         continue;
@@ -724,6 +726,8 @@ INSTANTIATE_TEST_SUITE_P(
         RowGameCase{{"maria", 0, 29, 500000}, {RowGame::otherColour, false, true, RowGame::toWaste}},
         RowGameCase{{"kaiser", 0, 25, 500000}, {RowGame::otherColour, false, true, RowGame::toWaste}},
         RowGameCase{{"zigeuner", 0, 1, 500000}, {RowGame::otherColour, true, true, RowGame::toEveryRow}},
+        RowGameCase{{"miss_milligan", 0, 1, 500000},
+                    {RowGame::otherColour, true, false, RowGame::toEveryRow, true}},
         RowGameCase{{"gute_messe", 0, 14, 500000}, {RowGame::anySuit, false, false, RowGame::noStock}}),
     [](const ::testing::TestParamInfo<RowGameCase>& info) {
         return std::string(info.param.library.patience);

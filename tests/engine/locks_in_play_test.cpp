@@ -1,0 +1,106 @@
+// Shipped patiences whose locks, push locks, stops and auto targets are
+// switched by their rules during play: the moves a player tries, made through
+// the engine's own move checks and followed by the walk that comes after them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "main_loop.h"
+#include "moves.h"
+#include "rule_test_support.h"
+#include "table.h"
+#include "text_convert.h"
+
+namespace {
+
+using namespace ruletest;
+
+using Cards = std::vector<std::string>;
+
+class LocksInPlay : public RuleTest {
+  protected:
+    void loadShipped(const std::string& file, int32_t ruleSet = 0) {
+        restart();
+        engine.ruleSetNumber = ruleSet;
+        XmlElement root = readRootElement(std::string(FIXTURE_DIR) + "/../../data/spiele/" + file);
+        convertUmlauts(root.content, 0);
+        load(root.content, "");
+    }
+    // A drop of the top card (or the run from slot) of one pile on another,
+    // and the walk that follows a laid run.
+    int32_t drag(const std::string& from, const std::string& onto, int32_t slot = -1) {
+        CardPosition source = topOf(from);
+        if (slot >= 0) source.position = slot;
+        source.card = pileNamed(from).cards[static_cast<size_t>(source.position)];
+        if (canPickUp(source) != -1) return 0;
+        CardPosition target = topOf(onto);
+        if (target.position < 0) target.position = 0;
+        int32_t moved = tryMove(source, target, -1, 1, -1, 0, 0);
+        if (moved != 0) runRules(24, target, source, -1);
+        return moved;
+    }
+    // A click on a pile with click rules and the walk after it.
+    void click(const std::string& id) {
+        CardPosition cell = topOf(id);
+        if (cell.position < 0) cell.position = 0;
+        CardPosition none;
+        clickMove(cell, none, -1);
+        runRules(24, cell, cell, -1);
+    }
+};
+
+// The last eight cards of Miss Milligan's stock, the next one dealt last: the
+// deal gives r1 the Karo 9, r2 the Pik 8 and r3 the Kreuz 10.
+const Cards lastDeal = {"Herz 2", "Herz 3", "Herz 4", "Herz 5", "Herz 6", "Kreuz 10", "Pik 8", "Karo 9"};
+
+// Miss Milligan's waiting place opens with the last deal and holds one card
+// or run at a time until it goes back.
+TEST_F(LocksInPlay, MissMilliganWaitingPlaceOpensWhenTheStockIsGone) {
+    loadShipped("miss_milligan.xml");
+    putCards("talon", lastDeal);
+    putCards("r1", {"Kreuz 3"});
+    putCards("r2", {});
+    putCards("r3", {});
+    EXPECT_EQ(drag("r1", "warten"), 0) << "closed while the stock lasts";
+
+    click("talon");
+    ASSERT_EQ(pileNamed("talon").count, 0);
+    EXPECT_EQ(drag("r1", "warten"), -1);
+    EXPECT_EQ(drag("r2", "warten"), 0) << "a second card waits only when the first has gone";
+    EXPECT_EQ(drag("warten", "r3"), -1);
+    EXPECT_EQ(pileCards(pileNamed("r3")), (Cards{"Kreuz 10", "Karo 9"}));
+    EXPECT_EQ(drag("r2", "warten"), -1);
+}
+
+TEST_F(LocksInPlay, MissMilliganWaitingPlaceTakesAWholeRunBack) {
+    loadShipped("miss_milligan.xml");
+    putCards("talon", {});
+    putCards("r1", {"Pik 7", "Herz 6", "Pik 5"});
+    putCards("r2", {"Karo 8"});
+    CardPosition cell{pileIndex("talon"), 0, {}};
+    runRules(24, cell, cell, -1);
+    EXPECT_EQ(drag("r1", "warten", 1), -1);
+    EXPECT_EQ(pileCards(pileNamed("warten")), (Cards{"Herz 6", "Pik 5"}));
+    EXPECT_EQ(drag("r1", "r2"), -1);
+    EXPECT_EQ(drag("warten", "r2", 0), -1);
+    EXPECT_EQ(pileCards(pileNamed("r2")), (Cards{"Karo 8", "Pik 7", "Herz 6", "Pik 5"}));
+}
+
+// The rule that opens the waiting place fires once: the moves after it keep
+// their own undo step.
+TEST_F(LocksInPlay, MissMilliganMovesAfterTheOpeningCanBeTakenBack) {
+    loadShipped("miss_milligan.xml");
+    putCards("talon", lastDeal);
+    putCards("r1", {});
+    putCards("r3", {});
+    click("talon");
+    EXPECT_EQ(drag("r1", "r3"), -1);
+    EXPECT_EQ(engine.undoAvailable, 1);
+    undoMove();
+    EXPECT_EQ(pileCards(pileNamed("r1")), (Cards{"Karo 9"}));
+    EXPECT_EQ(pileCards(pileNamed("r3")), (Cards{"Kreuz 10"}));
+    EXPECT_EQ(drag("r1", "warten"), -1) << "the waiting place stays open after an undo";
+}
+
+} // namespace
