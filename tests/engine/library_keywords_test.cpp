@@ -621,7 +621,7 @@ const std::set<std::string> owedWords = {
     "attribut:max", "attribut:startfarbe", "attribut:folgeende", "attribut:folgefarbe", "attribut:folgewert",
     "attribut:folgeschieb", "attribut:einschub", "attribut:fuellen", "attribut:rand", "attribut:sichtbar",
     "attribut:schiebsperre", "attribut:stopp", "attribut:sicht",
-    "attribut:verdeckt", "attribut:gesperrt", "attribut:auto",
+    "attribut:verdeckt", "attribut:gesperrt",
     "record:aenderung=quellfarbe", "record:aenderung=quellwert", "record:aenderung=zielfarbe",
     // Exchanges of two cards.
     "record:aenderung@opt=tausch", "record:lege@opt=tausch",
