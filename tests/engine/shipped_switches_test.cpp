@@ -62,7 +62,7 @@ TEST_F(ShippedSwitches, EightOffFoundationsStopAndStartTakingSentCards) {
     Cards hearts = cardsOf("g1");
     ASSERT_GE(hearts.size(), 2u);
     EXPECT_EQ(hearts[1], "Herz 2");
-    EXPECT_EQ(cardsOf("r1").front(), "Pik 9");
+    EXPECT_EQ(cardsOf("r1"), (Cards{"Pik 9"}));
 }
 
 } // namespace
