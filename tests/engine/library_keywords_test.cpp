@@ -633,7 +633,7 @@ const std::set<std::string> owedWords = {
     "record:bedingung@folge=farbwechsel", "record:bedingung@umschichten=auf", "record:lege@umschichten=auf",
     "record:bedingung=quelle", "aktion|abschluss@typ=mitte", "record:level",
     // Pile rules without a customary home yet.
-    "pile:folgestart@bedingung=frei", "folgewert=aufab#", "pile:folgeschieb=umdrehen", "pile:folgeschieb=wert",
+    "pile:folgestart@bedingung=frei", "folgewert=aufab#", "pile:folgeschieb=umdrehen",
     "pile:auto=farbwechsel", "pile:auto=wert", "pile:ziel@sicht=verdeckt", "pile:ziel@bedingung=folge",
     // Read by the loader but acted on by nothing: a card condition ignores
     // "leer", and a lege in "zufall" order lays like any other.

@@ -1,10 +1,12 @@
 // Pile rules of the shipped patiences that only show in play: how a stock takes
-// its waste back and what a won game scores, each on the shipped description.
+// its waste back, what a won game scores and which runs move, each on the
+// shipped description.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "moves.h"
 #include "rule_test_support.h"
 #include "table.h"
 #include "text_convert.h"
@@ -70,6 +72,38 @@ TEST_F(PileWords, DreizehnRewardsTheTakeBacksLeftAtAWin) {
         EXPECT_EQ(runRules(128, first, none, -1), -1) << c.ruleSet;
         EXPECT_EQ(engine.points, c.points) << c.ruleSet << " with " << c.redealsLeft << " left";
     }
+}
+
+// In the garden of Bienenkorb cards of one value move together, onto a card of
+// that value; the emptied row takes the top card of the beehive. The fourth card
+// of a value sends the four to the discard for good, and the beehive fills the
+// row again.
+TEST_F(PileWords, BienenkorbMovesCardsOfOneValueTogether) {
+    loadShipped("bienenkorb.xml");
+    putCards("bienenkorb", {"Herz D", "Kreuz 2"});
+    putCards("abwurf", {"Kreuz 7"});
+    putCards("b1", {"Herz 7", "Pik 7"});
+    putCards("b2", {"Karo 7"});
+    putCards("b3", {"Herz 9", "Pik 7"}); // not a group: only its top card goes
+    CardPosition pair{pileIndex("b1"), 0, {}};
+    CardPosition mixed{pileIndex("b3"), 0, {}};
+    EXPECT_EQ(canPickUp(pair), -1);
+    EXPECT_EQ(canPickUp(mixed), 0);
+
+    CardPosition onto{pileIndex("b2"), 1, {}};
+    EXPECT_EQ(tryMove(pair, onto, -1, 1, -1, 0, 0), -1);
+    EXPECT_EQ(pileCards(pileNamed("b2")), (Cards{"Karo 7", "Herz 7", "Pik 7"}));
+    EXPECT_EQ(pileCards(pileNamed("b1")), (Cards{"Kreuz 2"}));
+
+    takeUndoSnapshot();
+    CardPosition waste{pileIndex("abwurf"), 0, {}};
+    CardPosition fourth{pileIndex("b2"), 3, {}};
+    EXPECT_EQ(tryMove(waste, fourth, -1, 1, -1, 0, 0), -1);
+    EXPECT_EQ(runRules(24, fourth, waste, -1), -1);
+    EXPECT_EQ(pileCards(pileNamed("ablage")), (Cards{"Karo 7", "Herz 7", "Pik 7", "Kreuz 7"}));
+    EXPECT_EQ(pileCards(pileNamed("b2")), (Cards{"Herz D"}));
+    EXPECT_EQ(pileNamed("bienenkorb").count, 0);
+    EXPECT_EQ(engine.undoAvailable, 0);
 }
 
 } // namespace
