@@ -633,14 +633,11 @@ const std::set<std::string> owedWords = {
     "record:bedingung@folge=farbwechsel", "record:bedingung@umschichten=auf", "record:lege@umschichten=auf",
     "record:bedingung=quelle", "aktion|abschluss@typ=mitte", "record:level",
     // Pile rules without a customary home yet.
-    "pile:folgestart@bedingung=frei", "folgewert=aufab#", "pile:folgeschieb=umdrehen", "pile:folgeschieb=wert",
+    "pile:folgestart@bedingung=frei", "folgewert=aufab#", "pile:folgeschieb=umdrehen",
     "pile:auto=farbwechsel", "pile:auto=wert", "pile:ziel@sicht=verdeckt", "pile:ziel@bedingung=folge",
-    "pile:punkte@bedingung=var",
-    // Read by the loader but acted on by nothing: the redeal ignores a source's
-    // id, condition and check list, a card condition ignores "leer", and a lege
-    // in "zufall" order lays like any other.
-    "pile:quelle@id", "pile:quelle@bedingung", "pile:quelle@pruefe", "record:bedingung@bedingung=leer",
-    "record:lege@richtung=zufall",
+    // Read by the loader but acted on by nothing: a card condition ignores
+    // "leer", and a lege in "zufall" order lays like any other.
+    "record:bedingung@bedingung=leer", "record:lege@richtung=zufall",
 };
 // clang-format on
 

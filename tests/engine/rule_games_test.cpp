@@ -88,7 +88,7 @@ Course playClock(std::vector<Card> stock) {
 // Dreizehn: each click turns the stock's top card while counting A, 2, ..., K
 // round and round; a card of the counted value goes to the tableau's discard,
 // any other to the waste. An empty stock takes the waste back twice; a third
-// empty stock loses.
+// empty stock loses. A win scores 10 more for each take-back left.
 Course playCounting(std::vector<Card> stock) {
     std::vector<Card> waste;
     int count = 1;
@@ -112,6 +112,7 @@ Course playCounting(std::vector<Card> stock) {
         count = count % 13 + 1;
     }
     course.won = true;
+    course.points += 10 * redeals;
     return course;
 }
 
