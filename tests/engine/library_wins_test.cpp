@@ -428,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(
 // a time. A plain model of such a game searches far quicker; its moves are then
 // made with the engine's functions and played on the headless engine.
 struct RowGame {
-    enum Build { sameSuit, otherColour, anySuit } build;
+    enum Build { sameSuit, otherColour, anySuit, otherSuit } build;
     bool runs;          // an ordered run moves as a whole
     bool emptyTakesAny; // else an empty row stays empty
     enum Stock { noStock, toWaste, toEveryRow } stock;
@@ -506,6 +506,8 @@ class RowSolver {
             return suitOf(lower) % 2 != suitOf(upper) % 2;
         case RowGame::anySuit:
             return true;
+        case RowGame::otherSuit:
+            return suitOf(lower) != suitOf(upper);
         }
         return false;
     }
@@ -724,7 +726,8 @@ INSTANTIATE_TEST_SUITE_P(
         RowGameCase{{"maria", 0, 29, 500000}, {RowGame::otherColour, false, true, RowGame::toWaste}},
         RowGameCase{{"kaiser", 0, 25, 500000}, {RowGame::otherColour, false, true, RowGame::toWaste}},
         RowGameCase{{"zigeuner", 0, 1, 500000}, {RowGame::otherColour, true, true, RowGame::toEveryRow}},
-        RowGameCase{{"gute_messe", 0, 14, 500000}, {RowGame::anySuit, false, false, RowGame::noStock}}),
+        RowGameCase{{"gute_messe", 0, 14, 500000}, {RowGame::anySuit, false, false, RowGame::noStock}},
+        RowGameCase{{"indianer", 0, 1, 500000}, {RowGame::otherSuit, false, true, RowGame::toWaste}}),
     [](const ::testing::TestParamInfo<RowGameCase>& info) {
         return std::string(info.param.library.patience);
     });
