@@ -1,6 +1,6 @@
-// Shipped patiences whose rule records compare cards, test runs, exchange cards
-// or answer the middle button: each test sets up a small table on the shipped
-// description and shows what its rule does there.
+// Shipped patiences whose rule records compare cards, test runs or answer the
+// middle button: each test sets up a small table on the shipped description and
+// shows what its rule does there.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +9,6 @@
 #include "moves.h"
 #include "rule_test_support.h"
 #include "table.h"
-#include "text_convert.h"
 
 namespace {
 
@@ -17,30 +16,9 @@ using namespace ruletest;
 
 using Cards = std::vector<std::string>;
 
-class ShippedPairs : public RuleTest {
-  protected:
-    void loadShipped(const std::string& file, int32_t ruleSet = 0, int32_t level = 0) {
-        restart();
-        engine.ruleSetNumber = ruleSet;
-        engine.currentLevel = level;
-        XmlElement root = readRootElement(std::string(FIXTURE_DIR) + "/../../data/spiele/" + file);
-        convertUmlauts(root.content, 0);
-        load(root.content, "");
-    }
-    // A press on the pile's top card (or its empty place) with its follow-up walk.
-    int32_t press(const std::string& id, int32_t button) {
-        CardPosition cell = topOf(id);
-        if (cell.position < 0) cell.position = 0;
-        CardPosition nothing;
-        int32_t fired = runRules(button, cell, nothing, -1);
-        if (fired != 0) runRules(button + 16, cell, nothing, -1);
-        return fired;
-    }
-};
-
 // On the first two levels of FreeCell-Stufen the middle button puts a row's top
 // card into the first free cell; from level 3 on it does nothing.
-TEST_F(ShippedPairs, FreeCellStufenMiddleButtonFillsAFreeCellOnTheLowLevels) {
+TEST_F(ShippedRules, FreeCellStufenMiddleButtonFillsAFreeCellOnTheLowLevels) {
     struct Case {
         int32_t level;
         Cards cells; // z1 before the press
@@ -75,7 +53,7 @@ TEST_F(ShippedPairs, FreeCellStufenMiddleButtonFillsAFreeCellOnTheLowLevels) {
 // After a move, Bäckerdutzend plays every card home once each row lies in
 // descending order; a row out of order, or a card on an ace (which a row no
 // longer takes), leaves the table as it is.
-TEST_F(ShippedPairs, BaeckerdutzendFinishesOnceEveryRowIsOrdered) {
+TEST_F(ShippedRules, BaeckerdutzendFinishesOnceEveryRowIsOrdered) {
     struct Case {
         const char* what;
         Cards r3, g2;
@@ -121,7 +99,7 @@ TEST_F(ShippedPairs, BaeckerdutzendFinishesOnceEveryRowIsOrdered) {
 
 // A row of Indianer takes the next lower card of any other suit, one at a time,
 // and nothing on an ace; an empty row takes any card.
-TEST_F(ShippedPairs, IndianerBuildsDownInAnySuitButItsOwn) {
+TEST_F(ShippedRules, IndianerBuildsDownInAnySuitButItsOwn) {
     struct Case {
         Cards from, onto;
         int32_t fromSlot;
