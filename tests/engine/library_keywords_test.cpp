@@ -627,11 +627,9 @@ const std::set<std::string> owedWords = {
     "record:aenderung@opt=tausch", "record:lege@opt=tausch",
     // Comparisons and conditions that no pairing or building rule of the
     // library asks for yet.
-    "record:vergleich@typ=differenz", "record:vergleich[farbe]=ungleich", "record:vergleich[wert]=kleinergleich",
-    "record:vergleich[wert]=groessergleich", "record:bedingung@tag=folge",
-    "record:bedingung@beziehung=kleinergleich", "record:bedingung@folge=farbe",
-    "record:bedingung@folge=farbwechsel", "record:bedingung@umschichten=auf", "record:lege@umschichten=auf",
-    "record:bedingung=quelle", "aktion|abschluss@typ=mitte", "record:level",
+    "record:vergleich[wert]=kleinergleich", "record:vergleich[wert]=groessergleich",
+    "record:bedingung@folge=farbe", "record:bedingung@folge=farbwechsel", "record:bedingung@umschichten=auf",
+    "record:lege@umschichten=auf", "record:bedingung=quelle",
     // Pile rules without a customary home yet.
     "pile:folgestart@bedingung=frei", "folgewert=aufab#", "pile:folgeschieb=umdrehen",
     "pile:auto=farbwechsel", "pile:auto=wert", "pile:ziel@sicht=verdeckt", "pile:ziel@bedingung=folge",

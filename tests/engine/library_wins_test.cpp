@@ -429,7 +429,7 @@ INSTANTIATE_TEST_SUITE_P(
 // a time. A plain model of such a game searches far quicker; its moves are then
 // made with the engine's functions and played on the headless engine.
 struct RowGame {
-    enum Build { sameSuit, otherColour, anySuit } build;
+    enum Build { sameSuit, otherColour, anySuit, otherSuit } build;
     bool runs;          // an ordered run moves as a whole
     bool emptyTakesAny; // else an empty row stays empty
     enum Stock { noStock, toWaste, toEveryRow } stock;
@@ -508,6 +508,8 @@ class RowSolver {
             return suitOf(lower) % 2 != suitOf(upper) % 2;
         case RowGame::anySuit:
             return true;
+        case RowGame::otherSuit:
+            return suitOf(lower) != suitOf(upper);
         }
         return false;
     }
@@ -729,7 +731,8 @@ INSTANTIATE_TEST_SUITE_P(
         RowGameCase{{"zigeuner", 0, 1, 500000}, {RowGame::otherColour, true, true, RowGame::toEveryRow}},
         RowGameCase{{"miss_milligan", 0, 1, 500000},
                     {RowGame::otherColour, true, false, RowGame::toEveryRow, true}},
-        RowGameCase{{"gute_messe", 0, 14, 500000}, {RowGame::anySuit, false, false, RowGame::noStock}}),
+        RowGameCase{{"gute_messe", 0, 14, 500000}, {RowGame::anySuit, false, false, RowGame::noStock}},
+        RowGameCase{{"indianer", 0, 1, 500000}, {RowGame::otherSuit, false, true, RowGame::toWaste}}),
     [](const ::testing::TestParamInfo<RowGameCase>& info) {
         return std::string(info.param.library.patience);
     });

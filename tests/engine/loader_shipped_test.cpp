@@ -232,6 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
                     52},
         ShippedCase{"vierzig_raeuber.xml", 0, 104,
                     counts({{"talon", 64}, {"abwurf", 0}, {"r1", 4}, {"r10", 4}}), 104},
+        ShippedCase{"indianer.xml", 0, 104, counts({{"talon", 74}, {"abwurf", 0}, {"r1", 3}, {"r10", 3}}),
+                    104},
         ShippedCase{"yukon.xml", 0, 52, counts({{"r1", 1}, {"r2", 6}, {"r7", 11}}), 52},
         ShippedCase{"zigeuner.xml", 0, 104, counts({{"talon", 80}, {"r1", 3}, {"r8", 3}}), 104},
         ShippedCase{"miss_milligan.xml", 0, 104, counts({{"talon", 96}, {"warten", 0}, {"r1", 1}, {"r8", 1}}),

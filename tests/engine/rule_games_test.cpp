@@ -244,27 +244,6 @@ TEST(SelfRunningClock, PlaysTheWholeGameFromOneClick) {
     EXPECT_TRUE(seen[0]);
 }
 
-// A shipped description loaded into the rule test's engine, its jumps resolved.
-class ShippedRules : public RuleTest {
-  protected:
-    void loadShipped(const std::string& file, int32_t ruleSet = 0) {
-        restart();
-        engine.ruleSetNumber = ruleSet;
-        XmlElement root = readRootElement(shippedPath(file));
-        convertUmlauts(root.content, 0);
-        load(root.content, "");
-    }
-    // A press on the pile's top card (or its empty place) with its follow-up walk.
-    int32_t press(const std::string& id, int32_t button = 1) {
-        CardPosition cell = topOf(id);
-        if (cell.position < 0) cell.position = 0;
-        CardPosition nothing;
-        int32_t fired = runRules(button, cell, nothing, -1);
-        if (fired != 0) runRules(button + 16, cell, nothing, -1);
-        return fired;
-    }
-};
-
 // Dragging onto the discard of Asse hoch goes through its laying rules alone.
 TEST_F(ShippedRules, AsseHochDiscardsADraggedCardOnlyWhenItIsBeaten) {
     struct Case {

@@ -13,6 +13,7 @@
 #include "pile_attributes.h"
 #include "rules.h"
 #include "screen.h"
+#include "text_convert.h"
 
 // A namespace of their own keeps these helpers apart from those of the other
 // engine tests, which share one program.
@@ -93,5 +94,27 @@ inline std::string counting(const std::string& element, const std::string& type,
     return "<" + element + " typ='" + type + "'>" + tests + "<aenderung tag='var' feld='z'>+1</aenderung></" +
            element + ">";
 }
+
+// A shipped description loaded into the rule test's engine, its jumps resolved.
+class ShippedRules : public RuleTest {
+  protected:
+    void loadShipped(const std::string& file, int32_t ruleSet = 0, int32_t level = 0) {
+        restart();
+        engine.ruleSetNumber = ruleSet;
+        engine.currentLevel = level;
+        XmlElement root = readRootElement(std::string(FIXTURE_DIR) + "/../../data/spiele/" + file);
+        convertUmlauts(root.content, 0);
+        load(root.content, "");
+    }
+    // A press on the pile's top card (or its empty place) with its follow-up walk.
+    int32_t press(const std::string& id, int32_t button = 1) {
+        CardPosition cell = topOf(id);
+        if (cell.position < 0) cell.position = 0;
+        CardPosition nothing;
+        int32_t fired = runRules(button, cell, nothing, -1);
+        if (fired != 0) runRules(button + 16, cell, nothing, -1);
+        return fired;
+    }
+};
 
 } // namespace ruletest
