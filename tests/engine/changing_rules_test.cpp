@@ -111,7 +111,9 @@ int32_t below(int32_t value) {
 
 // Vier Jahreszeiten, third rule set: the second card on any foundation, one
 // above or one below the base, makes every foundation build that way; going
-// down, a foundation ends one above the base instead of one below it.
+// down, a foundation ends one above the base instead of one below it. Undo
+// cannot bring the open direction back: with it another foundation could
+// start the other way.
 TEST_F(ChangingRules, VierJahreszeitenTakesTheDirectionFromTheSecondCard) {
     for (bool upwards : {true, false}) {
         loadShipped("vier_jahreszeiten.xml", 3);
@@ -126,6 +128,7 @@ TEST_F(ChangingRules, VierJahreszeitenTakesTheDirectionFromTheSecondCard) {
         putCards("r3", {cardName(suit, upwards ? below(base) : above(base))});
 
         EXPECT_EQ(drop("r1", 0, "g1"), -1) << upwards;
+        EXPECT_EQ(engine.undoAvailable, 0) << upwards;
         for (const char* foundation : {"g1", "g2", "g3", "g4"}) {
             EXPECT_EQ(pileNamed(foundation).valueRule, upwards ? "auf" : "ab") << foundation;
             EXPECT_EQ(pileNamed(foundation).endValue, upwards ? below(base) : above(base)) << foundation;
@@ -161,7 +164,8 @@ TEST_F(ChangingRules, VierJahreszeitenSetsTheDirectionOnce) {
 }
 
 // Strategie: while the talon holds cards the foundations take their aces and
-// nothing more; after the last card is laid out they build up to the king.
+// nothing more; after the last card is laid out they build up to the king, and
+// that last card cannot be taken back, which would leave them closed.
 TEST_F(ChangingRules, StrategieBuildsOnlyOnceTheTalonIsLaidOut) {
     loadShipped("strategie.xml", 0);
     for (int r = 1; r <= 8; ++r) putCards("r" + std::to_string(r), {});
@@ -174,11 +178,13 @@ TEST_F(ChangingRules, StrategieBuildsOnlyOnceTheTalonIsLaidOut) {
     // The last but one card: the talon still holds one.
     EXPECT_EQ(drop("karte", 0, "r2"), 0);
     EXPECT_EQ(pileNamed("g1").capacity, 1);
+    EXPECT_EQ(engine.undoAvailable, 1);
     EXPECT_FALSE(allowed("r1", 0, "g1"));
 
     putCards("talon", {});
     putCards("karte", {"Pik 9"});
     EXPECT_EQ(drop("karte", 0, "r3"), -1);
+    EXPECT_EQ(engine.undoAvailable, 0);
     for (const char* foundation : {"g1", "g2", "g3", "g4"})
         EXPECT_EQ(pileNamed(foundation).capacity, 13) << foundation;
     EXPECT_EQ(drop("r1", 0, "g1"), 0);
