@@ -742,12 +742,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Strategie ----------------------------------------------------------------
 
-int32_t pileWithId(const std::string& id) {
-    for (int32_t p = 1; p <= engine.pileCount; ++p)
-        if (engine.piles[static_cast<size_t>(p)].id == " " + id + " ") return p;
-    return 0;
-}
-
 // Strategie lays the whole talon out on eight rows before anything is built,
 // so no search over points finds its way. A row in which no card lies on a
 // lower one always clears once the talon is out: the cards that are wanted
@@ -756,11 +750,11 @@ int32_t pileWithId(const std::string& id) {
 // foundation; then it clears the rows. No moves: this deal needs more rows.
 std::vector<HandMove> layOutInFallingRows() {
     auto rank = [](const Card& card) { return card.value == 14 ? 1 : int32_t(card.value); };
-    int32_t talon = pileWithId("talon");
-    int32_t shown = pileWithId("karte");
+    int32_t talon = pileNamed("talon");
+    int32_t shown = pileNamed("karte");
     std::vector<int32_t> rowPile, foundationPile;
-    for (int i = 1; i <= 8; ++i) rowPile.push_back(pileWithId("r" + std::to_string(i)));
-    for (int i = 1; i <= 4; ++i) foundationPile.push_back(pileWithId("g" + std::to_string(i)));
+    for (int i = 1; i <= 8; ++i) rowPile.push_back(pileNamed("r" + std::to_string(i)));
+    for (int i = 1; i <= 4; ++i) foundationPile.push_back(pileNamed("g" + std::to_string(i)));
     const Pile& stock = engine.piles[static_cast<size_t>(talon)];
     std::vector<Card> cards(stock.cards.begin(), stock.cards.begin() + stock.count);
     std::vector<std::vector<Card>> rows(8);
