@@ -139,8 +139,8 @@ TEST_F(ChangingRules, VierJahreszeitenTakesTheDirectionFromTheSecondCard) {
 }
 
 // Vier Jahreszeiten, third rule set: once the direction is set, later
-// foundations follow it: their second card changes nothing, and a card the
-// other way does not fit.
+// foundations follow it: their second card changes nothing and can be taken
+// back, and a card the other way does not fit.
 TEST_F(ChangingRules, VierJahreszeitenSetsTheDirectionOnce) {
     for (bool upwards : {true, false}) {
         loadShipped("vier_jahreszeiten.xml", 3);
@@ -158,6 +158,7 @@ TEST_F(ChangingRules, VierJahreszeitenSetsTheDirectionOnce) {
         EXPECT_EQ(drop("r2", 0, "g2"), 0) << upwards;
         EXPECT_FALSE(allowed("r4", 0, "g2")) << upwards;
         EXPECT_EQ(drop("r3", 0, "g2"), 0) << upwards;
+        EXPECT_EQ(engine.undoAvailable, 1) << upwards;
         EXPECT_EQ(pileNamed("g2").valueRule, upwards ? "auf" : "ab") << upwards;
         EXPECT_EQ(pileNamed("g3").endValue, against) << upwards;
     }
