@@ -62,7 +62,9 @@ void appendCondition(XmlElement& element, RuleRecord& record) {
         parameter = getXmlAttribute(element, "folge");
     } else if (tag == "karte") {
         parameter = hex4(flags) + hex4(num(getXmlAttribute(element, "karte")));
-    } else if (tag == "sicht" || tag == "status") {
+    } else if (tag == "sicht" || tag == "status" || tag == "verdeckt") {
+        // "verdeckt" reads a card position as well: keep it, or the condition
+        // would look at the slot its relation code names.
         parameter = getXmlAttribute(element, "karte");
     } else if (tag == "sperre" || tag == "schiebsperre" || tag == "anzeige") {
         parameter = getXmlAttribute(element, "id");

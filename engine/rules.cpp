@@ -100,8 +100,8 @@ bool layableConditionHolds(const std::string& selector, const std::string& value
 bool attributeConditionHolds(int32_t pile, const std::string& keyword, const std::string& value,
                              const std::string& parameter, const RuleWalk& walk) {
     std::string expected = substituteRandomCard(value);
-    bool fixedEquality = keyword == "sicht" || keyword == "status" || keyword == "anzeige" ||
-                         keyword == "sperre" || keyword == "schiebsperre";
+    bool fixedEquality = keyword == "sicht" || keyword == "status" || keyword == "verdeckt" ||
+                         keyword == "anzeige" || keyword == "sperre" || keyword == "schiebsperre";
     int32_t code = fixedEquality ? 0x100 : num(parameter);
     if (expected == "quelle")
         expected = getPileAttribute(walk.source.pile, keyword, parameter);

@@ -467,9 +467,10 @@ struct KeywordScan {
             std::string relation = getXmlAttribute(element, "beziehung");
             if (!relation.empty()) use(key + "@beziehung=" + relation);
             if (condition == "karte") attributes(element, key, {"bedingung", "karte"});
-            // Only these two take their card position from the attribute; the
+            // Only these take their card position from the attribute; the
             // parameter of any other attribute condition is its relation code.
-            if (condition == "sicht" || condition == "status") attributes(element, key, {"karte"});
+            if (condition == "sicht" || condition == "status" || condition == "verdeckt")
+                attributes(element, key, {"karte"});
             if (condition == "sperre" || condition == "schiebsperre" || condition == "anzeige")
                 attributes(element, key, {"id"});
             attributes(element, key, {"feld"});
@@ -615,13 +616,11 @@ const std::set<std::string> owedWords = {
     "pile:schiebsperre@bedingung=stopp", "pile:schiebsperre@bedingung=keinstopp",
     "pile:schiebsperre@aktiv=nein", "pile:schiebsperre@status=inaktiv",
     "pile:stopp=wert",
-    "aenderung:max", "aenderung:folgestart", "aenderung:startfarbe", "aenderung:folgeende",
-    "aenderung:folgefarbe", "aenderung:folgewert", "aenderung:folgeschieb", "aenderung:einschub",
+    "aenderung:folgestart", "aenderung:startfarbe", "aenderung:folgefarbe", "aenderung:einschub",
     "aenderung:rand", "aenderung:sichtbar", "aenderung:stopp", "aenderung:gesperrt",
-    "attribut:max", "attribut:startfarbe", "attribut:folgeende", "attribut:folgefarbe", "attribut:folgewert",
-    "attribut:folgeschieb", "attribut:einschub", "attribut:fuellen", "attribut:rand", "attribut:sichtbar",
-    "attribut:schiebsperre", "attribut:stopp", "attribut:sicht",
-    "attribut:verdeckt", "attribut:gesperrt",
+    "attribut:startfarbe", "attribut:folgeende", "attribut:folgefarbe", "attribut:einschub",
+    "attribut:fuellen", "attribut:rand", "attribut:sichtbar", "attribut:schiebsperre", "attribut:stopp",
+    "attribut:sicht", "attribut:gesperrt",
     "record:aenderung=quellfarbe", "record:aenderung=quellwert", "record:aenderung=zielfarbe",
     // Exchanges of two cards.
     "record:aenderung@opt=tausch", "record:lege@opt=tausch",
@@ -678,7 +677,7 @@ TEST(LibraryKeywords, AWordOutsideItsPlaceCountsAsUnused) {
         EXPECT_FALSE(reported(word)) << word;
 }
 
-// A condition keeps a card position only for sicht and status, and only legbar
+// A condition keeps a card position only for sicht, status and verdeckt, and only legbar
 // reads the umschichten bits: elsewhere these attributes count as unused.
 TEST(LibraryKeywords, ConditionAttributesCountWhereTheyAreRead) {
     std::vector<std::string> unused = unusedWords(std::string(FIXTURE_DIR) + "/keywords_bedingung");

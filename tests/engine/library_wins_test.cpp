@@ -195,6 +195,7 @@ int64_t promise() {
 struct PackedTable {
     std::vector<int32_t> fields;
     std::vector<Card> cards;
+    std::vector<std::string> rules; // rules may change a pile's own rule words
 };
 
 PackedTable pack() {
@@ -203,8 +204,9 @@ PackedTable pack() {
     for (int32_t i = 1; i <= engine.pileCount; ++i) {
         const Pile& p = engine.piles[static_cast<size_t>(i)];
         t.fields.insert(t.fields.end(), {p.count, static_cast<int32_t>(p.flags), p.redeals, p.variable,
-                                         p.startSuit, p.startValue, p.capacity, p.visible});
+                                         p.startSuit, p.startValue, p.capacity, p.visible, p.endValue});
         t.cards.insert(t.cards.end(), p.cards.begin(), p.cards.begin() + p.count);
+        t.rules.insert(t.rules.end(), {p.suitRule, p.valueRule, p.moveRule, p.insertRule});
     }
     return t;
 }
@@ -225,7 +227,12 @@ void unpack(const PackedTable& t) {
         p.startValue = t.fields[f + 5];
         p.capacity = t.fields[f + 6];
         p.visible = static_cast<uint8_t>(t.fields[f + 7]);
-        f += 8;
+        p.endValue = t.fields[f + 8];
+        f += 9;
+        p.suitRule = t.rules[4 * static_cast<size_t>(i - 1)];
+        p.valueRule = t.rules[4 * static_cast<size_t>(i - 1) + 1];
+        p.moveRule = t.rules[4 * static_cast<size_t>(i - 1) + 2];
+        p.insertRule = t.rules[4 * static_cast<size_t>(i - 1) + 3];
         std::fill(p.cards.begin(), p.cards.end(), Card{});
         std::copy_n(t.cards.begin() + static_cast<std::ptrdiff_t>(c), count, p.cards.begin());
         p.count = static_cast<uint8_t>(count);
@@ -413,7 +420,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LibraryCase{"spanische_patience", 0, 1, 20000},
                       LibraryCase{"strassen_und_gassen", 0, 8, 20000}, LibraryCase{"yukon", 0, 6, 20000},
                       LibraryCase{"vier_jahreszeiten", 1, 1, 20000},
-                      LibraryCase{"vier_jahreszeiten", 2, 3, 20000}, LibraryCase{"doublets", 0, 1, 20000},
+                      LibraryCase{"vier_jahreszeiten", 2, 3, 20000},
+                      LibraryCase{"vier_jahreszeiten", 3, 1, 20000}, LibraryCase{"doublets", 0, 1, 20000},
                       LibraryCase{"olymp", 0, 1, 20000}, LibraryCase{"luecken", 0, 4, 20000},
                       LibraryCase{"bienenkorb", 0, 1, 20000}),
     [](const ::testing::TestParamInfo<LibraryCase>& info) {
@@ -727,14 +735,85 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RowGameCase{{"vierzig_raeuber", 0, 36, 500000}, {RowGame::sameSuit, false, true, RowGame::toWaste}},
         RowGameCase{{"maria", 0, 29, 500000}, {RowGame::otherColour, false, true, RowGame::toWaste}},
-        RowGameCase{{"kaiser", 0, 25, 500000}, {RowGame::otherColour, false, true, RowGame::toWaste}},
+        RowGameCase{{"kaiser", 1, 25, 500000}, {RowGame::otherColour, false, true, RowGame::toWaste}},
+        RowGameCase{{"kaiser", 2, 25, 500000}, {RowGame::otherColour, false, true, RowGame::toWaste}},
         RowGameCase{{"zigeuner", 0, 1, 500000}, {RowGame::otherColour, true, true, RowGame::toEveryRow}},
         RowGameCase{{"miss_milligan", 0, 1, 500000},
                     {RowGame::otherColour, true, false, RowGame::toEveryRow, true}},
         RowGameCase{{"gute_messe", 0, 14, 500000}, {RowGame::anySuit, false, false, RowGame::noStock}},
         RowGameCase{{"indianer", 0, 1, 500000}, {RowGame::otherSuit, false, true, RowGame::toWaste}}),
     [](const ::testing::TestParamInfo<RowGameCase>& info) {
-        return std::string(info.param.library.patience);
+        std::string name = info.param.library.patience;
+        int32_t ruleSet = info.param.library.ruleSet;
+        return ruleSet > 1 ? name + "_" + std::to_string(ruleSet) : name;
     });
+
+// ---- Strategie ----------------------------------------------------------------
+
+// Strategie lays the whole talon out on eight rows before anything is built,
+// so no search over points finds its way. A row in which no card lies on a
+// lower one always clears once the talon is out: the cards that are wanted
+// first lie on top. The hand lays each card on the row whose top card is the
+// lowest one not below it, or on an empty row, and an ace on the next empty
+// foundation; then it clears the rows. No moves: this deal needs more rows.
+std::vector<HandMove> layOutInFallingRows() {
+    auto rank = [](const Card& card) { return card.value == 14 ? 1 : int32_t(card.value); };
+    int32_t talon = pileNamed("talon");
+    int32_t shown = pileNamed("karte");
+    std::vector<int32_t> rowPile, foundationPile;
+    for (int i = 1; i <= 8; ++i) rowPile.push_back(pileNamed("r" + std::to_string(i)));
+    for (int i = 1; i <= 4; ++i) foundationPile.push_back(pileNamed("g" + std::to_string(i)));
+    const Pile& stock = engine.piles[static_cast<size_t>(talon)];
+    std::vector<Card> cards(stock.cards.begin(), stock.cards.begin() + stock.count);
+    std::vector<std::vector<Card>> rows(8);
+    std::vector<int32_t> foundationOf(5, 0), height(5, 0);
+    size_t aces = 0;
+    std::vector<HandMove> moves;
+    while (!cards.empty()) {
+        Card card = cards.back();
+        cards.pop_back();
+        moves.push_back({HandMove::click, talon});
+        if (rank(card) == 1) {
+            foundationOf[card.suit] = foundationPile[aces++];
+            height[card.suit] = 1;
+            moves.push_back({HandMove::drag, shown, 0, foundationOf[card.suit]});
+            continue;
+        }
+        int best = -1;
+        for (int r = 0; r < 8; ++r)
+            if (!rows[r].empty() && rank(rows[r].back()) >= rank(card) &&
+                (best < 0 || rank(rows[r].back()) < rank(rows[best].back())))
+                best = r;
+        for (int r = 0; r < 8 && best < 0; ++r)
+            if (rows[r].empty()) best = r;
+        if (best < 0) return {};
+        rows[best].push_back(card);
+        moves.push_back({HandMove::drag, shown, 0, rowPile[best]});
+    }
+    for (bool cleared = true; cleared;) {
+        cleared = false;
+        for (int r = 0; r < 8; ++r) {
+            if (rows[r].empty() || rank(rows[r].back()) != height[rows[r].back().suit] + 1) continue;
+            const Card card = rows[r].back();
+            moves.push_back(
+                {HandMove::drag, rowPile[r], int32_t(rows[r].size()) - 1, foundationOf[card.suit]});
+            rows[r].pop_back();
+            ++height[card.suit];
+            cleared = true;
+        }
+    }
+    for (const auto& row : rows)
+        if (!row.empty()) return {};
+    return moves;
+}
+
+TEST_F(LibraryTable, StrategieIsWonByTheHand) {
+    const LibraryCase c{"strategie", 0, 1, 0};
+    ASSERT_NO_FATAL_FAILURE(start(c));
+    std::vector<HandMove> moves = layOutInFallingRows();
+    ASSERT_FALSE(moves.empty()) << "the deal needs more than eight rows";
+    std::string script = handScript(c, moves);
+    EXPECT_EQ(runHeadless(c, script), resultLine(outcomeWon, engine.points)) << moves.size() << " moves";
+}
 
 } // namespace

@@ -120,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {kindCondition, "  ", "offen", "status", "-1"}},
         ItemCase{"<bedingung tag=\"sicht\" karte=\"2\">verdeckt</bedingung>",
                  {kindCondition, "  ", "verdeckt", "sicht", "2"}},
+        ItemCase{"<bedingung tag=\"verdeckt\" karte=\"1\">ja</bedingung>",
+                 {kindCondition, "  ", "ja", "verdeckt", "1"}},
         ItemCase{"<bedingung tag=\"sperre\" id=\"s1\">aktiv</bedingung>",
                  {kindCondition, "  ", "aktiv", "sperre", "s1"}},
         ItemCase{"<bedingung tag=\"schiebsperre\" id=\"s2\">inaktiv</bedingung>",

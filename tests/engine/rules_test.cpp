@@ -364,6 +364,12 @@ TEST_F(RulesTest, AttributeConditions) {
         {"<bedingung tag='sicht' feld='a' beziehung='groesser'>offen</bedingung>", true},
         {"<bedingung tag='status' feld='a' karte='1'>verdeckt</bedingung>", true},
         {"<bedingung tag='status' feld='a'>offen</bedingung>", true},
+        // "verdeckt" reads the card named by karte too: a's bottom card lies face
+        // down, the card above it face up.
+        {"<bedingung tag='verdeckt' feld='a' karte='1'>ja</bedingung>", true},
+        {"<bedingung tag='verdeckt' feld='a' karte='2'>ja</bedingung>", false},
+        {"<bedingung tag='verdeckt' feld='a' karte='2'>nein</bedingung>", true},
+        {"<bedingung tag='verdeckt' feld='b' karte='3'></bedingung>", true},
         // An attribute nobody knows reads as "".
         {"<bedingung tag='farbenlehre' feld='a'></bedingung>", true},
         {"<bedingung tag='farbenlehre' feld='a'>1</bedingung>", false},
