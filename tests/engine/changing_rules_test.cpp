@@ -17,16 +17,8 @@ using namespace ruletest;
 
 using Cards = std::vector<std::string>;
 
-class ChangingRules : public RuleTest {
+class ChangingRules : public ShippedRules {
   protected:
-    void loadShipped(const std::string& file, int32_t ruleSet) {
-        restart();
-        engine.ruleSetNumber = ruleSet;
-        XmlElement root = readRootElement(std::string(FIXTURE_DIR) + "/../../data/spiele/" + file);
-        convertUmlauts(root.content, 0);
-        load(root.content, "");
-    }
-
     // A drop of the card in the slot (and the cards above it) onto another
     // pile, then the walk that follows a laid run; gives that walk's result.
     int32_t drop(const std::string& from, int32_t slot, const std::string& onto) {

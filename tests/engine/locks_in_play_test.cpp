@@ -18,15 +18,8 @@ using namespace ruletest;
 
 using Cards = std::vector<std::string>;
 
-class LocksInPlay : public RuleTest {
+class LocksInPlay : public ShippedRules {
   protected:
-    void loadShipped(const std::string& file, int32_t ruleSet = 0) {
-        restart();
-        engine.ruleSetNumber = ruleSet;
-        XmlElement root = readRootElement(std::string(FIXTURE_DIR) + "/../../data/spiele/" + file);
-        convertUmlauts(root.content, 0);
-        load(root.content, "");
-    }
     // A drop of the top card (or the run from slot) of one pile on another,
     // and the walk that follows a laid run.
     int32_t drag(const std::string& from, const std::string& onto, int32_t slot = -1) {

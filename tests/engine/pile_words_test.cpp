@@ -17,16 +17,7 @@ using namespace ruletest;
 
 using Cards = std::vector<std::string>;
 
-class PileWords : public RuleTest {
-  protected:
-    void loadShipped(const std::string& file, int32_t ruleSet = 0) {
-        restart();
-        engine.ruleSetNumber = ruleSet;
-        XmlElement root = readRootElement(std::string(FIXTURE_DIR) + "/../../data/spiele/" + file);
-        convertUmlauts(root.content, 0);
-        load(root.content, "");
-    }
-};
+class PileWords : public ShippedRules {};
 
 // The empty Klondike stock takes the waste back turned over, the card dealt
 // first on top again; with an empty waste there is nothing to take.
