@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "board_menu.h"
+#include "direction.h"
 #include "image.h"
 #include "memory_backend.h"
 #include "screen.h"
@@ -99,6 +100,41 @@ TEST_P(Shipped, DealsTheWholeDeck) {
     EXPECT_TRUE(wholeSuits || wholeRanks) << deck.size();
     for (int32_t i = 1; i <= engine.templateCount; ++i)
         EXPECT_LE(engine.pileTemplates[i].nodeCount, maxTemplateNodes);
+}
+
+// The columns a pile's cards can cover: its card, and for a pile fanned to
+// the side every further card it can hold, as many as it shows (as many as it
+// holds after the deal when it takes any number).
+std::pair<int32_t, int32_t> columnsCovered(const Pile& pile) {
+    int32_t width = (pile.flags & flagCrosswise) ? 6 : 4;
+    int32_t cards = pile.capacity > 0 && pile.capacity != unlimited ? pile.capacity : pile.count;
+    cards = std::max(1, std::min<int32_t>(cards, pile.visible));
+    int32_t step = pile.tightFrom > 0 && cards >= pile.tightFrom ? 1 : 2;
+    int32_t spread = (cards - 1) * step;
+    int32_t left = pile.gridX, right = pile.gridX + width;
+    if (pile.direction & directionLeft)
+        left -= spread;
+    else if (pile.direction & directionRight)
+        right += spread;
+    return {left, right};
+}
+
+// The table sits in the middle of its window: as many free columns on the left
+// as on the right, a column's difference allowed for an odd count.
+TEST_P(Shipped, TheTableLeavesEqualMarginsLeftAndRight) {
+    ASSERT_NO_FATAL_FAILURE(loadShipped(GetParam(), 4711));
+    int32_t left = engine.tableColumns + 4, right = 0;
+    for (int32_t i = 1; i <= engine.pileCount; ++i) {
+        const Pile& pile = engine.piles[i];
+        if (pile.gridX < 0 || pile.gridY < 0 || pile.visible < 1) continue;
+        auto [from, to] = columnsCovered(pile);
+        left = std::min(left, from);
+        right = std::max(right, to);
+    }
+    int32_t leftMargin = left, rightMargin = engine.tableColumns + 4 - right;
+    EXPECT_LE(std::abs(leftMargin - rightMargin), 1)
+        << GetParam().file << ": " << leftMargin << " free columns on the left, " << rightMargin
+        << " on the right";
 }
 
 TEST_P(Shipped, TheSeedFixesTheDeal) {

@@ -54,7 +54,7 @@ struct Course {
 
 // The hand of Uhr and the stock of Dreizehn.
 constexpr Point clockHand{680, 410};
-constexpr Point countingStock{50, 60};
+constexpr Point countingStock{70, 60};
 
 // Uhr: thirteen piles of four from the top of the stock (A to D at the hours,
 // the kings in the middle); the hand takes the middle's top card. Each click lays
@@ -122,8 +122,8 @@ Course playCounting(std::vector<Card> stock) {
 // the top card of the first row of two or more there; else deals; and at the
 // end gives up on a click on the empty stock.
 Course playAcesUp(std::vector<Card> stock) {
-    const Point stockPoint{30, 40};
-    auto row = [](int r) { return Point{(8 + 5 * r) * 10 + 20, 25}; };
+    const Point stockPoint{60, 40};
+    auto row = [](int r) { return Point{(11 + 5 * r) * 10 + 20, 25}; };
     std::vector<std::vector<Card>> rows(4);
     auto deal = [&] {
         for (auto& r : rows) {
