@@ -11,8 +11,7 @@ namespace plat::backend {
 bool openWindow(int width, int height);
 void closeWindow();
 void desktopSize(int& width, int& height);
-void prepareWindowSystem(); // loads what the window system needs; openWindow and desktopSize load it
-                            // otherwise
+void prepareWindowSystem(); // loads the window system now; openWindow and desktopSize load it otherwise
 void setTitle(const std::string& utf8Title);
 // Shows a full frame of width * height pixels (0xRRGGBB).
 void present(const uint32_t* pixels, int width, int height);

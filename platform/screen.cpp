@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "backend.h"
-#include "huge_page_allocator.h"
 #include "screen_pages.h"
 
 namespace plat {
@@ -20,7 +19,7 @@ struct Screen {
     int width = 0;
     int height = 0;
     int rows = 1;
-    std::vector<uint32_t, HugePageAllocator<uint32_t>> page[2];
+    std::vector<uint32_t> page[2];
     int work = 0;
     int visible = 0;
     bool locked = false;

@@ -1,8 +1,5 @@
 // The SDL2 backend: one fixed-size window that shows the visible page, and the
 // keyboard and mouse events that feed the shared input state.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -23,7 +20,6 @@ struct Window {
     bool videoFailed = false; // tried once: SDL's reason has been given
     bool withoutInputMethods = false;
     bool framePresented = false; // the window has shown a frame since it opened
-    void* framePixels = nullptr; // the window's frame memory, once its pages are in place
     SDL_Window* window = nullptr;
     int width = 0;
     int height = 0;
@@ -328,18 +324,6 @@ void setTitle(const std::string& utf8Title) {
     if (sdl.window) SDL_SetWindowTitle(sdl.window, sdl.title.c_str());
 }
 
-// The window's frame is fresh memory (shared with the X server) whenever SDL makes
-// it: its pages are put in place with one call instead of one fault each during
-// the first copy.
-void placeFramePages(SDL_Surface* surface) {
-    static const uintptr_t pageSize = uintptr_t(sysconf(_SC_PAGESIZE));
-    uintptr_t start = reinterpret_cast<uintptr_t>(surface->pixels) & ~(pageSize - 1);
-    uintptr_t end =
-        reinterpret_cast<uintptr_t>(surface->pixels) + size_t(surface->pitch) * size_t(surface->h);
-    madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
-    sdl.framePixels = surface->pixels;
-}
-
 void present(const uint32_t* pixels, int width, int height) {
     if (!sdl.window || !pixels || sdl::displayLost()) return;
     SDL_Surface* surface = SDL_GetWindowSurface(sdl.window);
@@ -347,7 +331,6 @@ void present(const uint32_t* pixels, int width, int height) {
     int w = width < surface->w ? width : surface->w;
     int h = height < surface->h ? height : surface->h;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    if (surface->pixels != sdl.framePixels) placeFramePages(surface);
     SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, pixels, width * 4, surface->format->format,
                       surface->pixels, surface->pitch);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);

@@ -3,9 +3,6 @@
 #include "backend.h"
 #include "clock.h"
 #include "input.h"
-#include "screen_pages.h"
-
-#include <cstdint>
 
 using namespace plat;
 
@@ -42,25 +39,6 @@ TEST_F(ScreenTest, ReservedPagesOpenBlack) {
     ASSERT_TRUE(openScreen(20, 10, 1));
     EXPECT_EQ(screenWidth(), 20);
     for (int page : {0, 1}) EXPECT_EQ(readPixel(page, 19, 9), 0u);
-}
-
-// Each page starts on a huge-page boundary and is made of whole huge pages, so that
-// the system can back it with them: a fresh page then costs a fault or two, not hundreds.
-TEST_F(ScreenTest, PagesLieOnHugePageBoundaries) {
-    constexpr uintptr_t hugePage = uintptr_t(2) << 20;
-    for (auto [width, height] : {std::pair{16, 16}, std::pair{1280, 1024}}) {
-        reserveScreenPages(width, height);
-        ASSERT_TRUE(openScreen(width, height, 2));
-        for (int page : {0, 1}) {
-            uint32_t* pixels = pages::pixels(page);
-            ASSERT_NE(pixels, nullptr);
-            EXPECT_EQ(reinterpret_cast<uintptr_t>(pixels) % hugePage, 0u) << width << " page " << page;
-            pixels[size_t(width) * height - 1] = 0x123456; // the last pixel is the page's own
-        }
-        EXPECT_EQ(readPixel(1, width - 1, height - 1), 0x123456u);
-        copyPage(0, 1);
-        closeScreen();
-    }
 }
 
 TEST_F(ScreenTest, DrawingGoesToTheWorkingPageOnly) {
