@@ -4,7 +4,7 @@ under its own Xvfb, interleaved with two well-known patience programs when they
 are installed (AisleRiot's sol, KPatience's kpat; Debian packages aisleriot and
 kpat).
 
-  bench/peers_bench.py [STAGE_DIR] [--rounds N] [--idle-seconds S] [--display :N]
+  bench/peers_bench.py [STAGE_DIR] [--rounds N] [--idle-seconds S] [--display :N] [--pause S]
 
 Figures (medians over the rounds, each round runs every program once in turn):
   exec to mapped window: from the fork until the first top-level window maps
@@ -231,6 +231,10 @@ def main():
     parser.add_argument("--idle-seconds", type=float, default=10.0)
     parser.add_argument("--display", default=":108")
     parser.add_argument("--settle", type=float, default=3.0, help="seconds a program may settle before idling")
+    # A program's end goes on after its process is gone (the X server frees its
+    # windows, KPatience's helpers end): the next start waits so that it does not
+    # pay for the last one's end.
+    parser.add_argument("--pause", type=float, default=1.0, help="seconds between one start and the next")
     args = parser.parse_args()
 
     stage = os.path.abspath(args.stage)
@@ -263,6 +267,7 @@ def main():
                 time.sleep(1.0 if colour is None else 0.2)  # the peers fill their windows after the map
                 results[name]["peak"].append(peak_kib(run.pid()) / 1024.0)
                 run.stop()
+                time.sleep(args.pause)
 
         idle = {}
         for name, argv, colour in programs:

@@ -168,9 +168,9 @@ void keepPlainCardNames() {
     if (!isPlainName(engine.cardBackName)) engine.cardBackName = standard;
 }
 
-// The card images and the screen's pages need no window: they are made while the
-// window system is still loading (plat::prepareScreen), and made again only when
-// the screen set-up chose smaller cards for a small desktop.
+// The card images and the screen's pages need no window: they are made before it
+// opens, and the images made again only when the screen set-up chose smaller
+// cards for a small desktop.
 void setUpScreenAndCards() {
     keepPlainCardNames();
     CardSet read = currentCardSet();

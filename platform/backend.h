@@ -11,7 +11,7 @@ namespace plat::backend {
 bool openWindow(int width, int height);
 void closeWindow();
 void desktopSize(int& width, int& height);
-void prepareWindowSystem(); // may start a thread; openWindow and desktopSize wait for it
+void prepareWindowSystem(); // loads the window system now; openWindow and desktopSize load it otherwise
 void setTitle(const std::string& utf8Title);
 // Shows a full frame of width * height pixels (0xRRGGBB).
 void present(const uint32_t* pixels, int width, int height);

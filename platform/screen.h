@@ -22,13 +22,12 @@ int cellHeight(); // screenHeight() / textRows()
 
 // Size of the desktop in pixels; readable before a window is open.
 void desktopSize(int& width, int& height);
-// Starts loading what the first window needs (the window system's libraries) on a
-// thread of its own, so that the program's start-up work overlaps it. Optional:
-// openScreen and desktopSize load it themselves, or wait for this load to end.
+// Loads what the first window needs (the window system's libraries) now, once a
+// program knows that it will open one. Optional: openScreen and desktopSize load
+// it themselves.
 void prepareScreen();
 // Makes the two black pages of a screen of this size ahead of openScreen, which
-// takes them when it opens one of that size: a program can have them made (a
-// megabyte or two of fresh memory) while the window system still loads.
+// takes them when it opens one of that size.
 void reserveScreenPages(int width, int height);
 // The title is Latin-1 bytes; the backend converts it for the window system.
 void setWindowTitle(const std::string& latin1Title);

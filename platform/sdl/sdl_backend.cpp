@@ -299,11 +299,14 @@ void closeWindow() {
     input_state::setPointer(-1, -1);
 }
 
-// SDL2 and the fifty libraries it brings take a good part of the time to the
-// first window to load, and need nothing from the program: the main thread goes
-// on meanwhile, and its first SDL call waits for the load to end.
+// SDL2 and the fifty libraries it brings are loaded here, on the calling thread.
+// A thread of their own would seem to hide the load behind the reading of the
+// description and the cards, but it made the first frame later: waking a second
+// processor for it took milliseconds before the load even began, and the load's
+// hundreds of mappings and page faults ran slower while the other thread touched
+// fresh memory too (every change of the page tables must reach both processors).
 void prepareWindowSystem() {
-    std::thread([] { loadSdl(); }).detach();
+    loadSdl();
 }
 
 void desktopSize(int& width, int& height) {

@@ -1,5 +1,5 @@
-// SDL2 is loaded when the first window or sound needs it, or on a thread once a
-// program knows it will open one (plat::prepareScreen), not when the program
+// SDL2 is loaded when the first window or sound needs it, or once a program
+// knows it will open one (plat::prepareScreen), not when the program
 // starts: an informational call ("tolvern -v", which the manager makes at every
 // start of its own) then maps none of the fifty libraries SDL2 brings along.
 //
