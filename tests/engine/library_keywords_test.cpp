@@ -609,31 +609,50 @@ std::string listed(const std::vector<std::string>& words) {
 // shrinks.
 // clang-format off
 const std::set<std::string> owedWords = {
-    // Locks and stops that a rule switches on and off, and rules that change a
-    // pile's own rules during play: no patience of the library does that yet.
+    // Locks that start switched off, or that a rule switches on: the customary
+    // restrictions only ever end during a game (Miss Milligan's waiting place),
+    // and a lock by condition says the same where the trigger is the table.
+    // "belegbar" acts like "leer" on the one-card piles that locks name, and
+    // "xor" (some but not all named piles) fits no known rule.
     "pile:sperre@bedingung=belegbar", "pile:sperre@modus=xor", "pile:sperre@aktiv=nein",
     "pile:sperre@status=inaktiv",
-    "pile:schiebsperre@bedingung=stopp", "pile:schiebsperre@bedingung=keinstopp",
-    "pile:schiebsperre@aktiv=nein", "pile:schiebsperre@status=inaktiv",
-    "pile:stopp=wert",
+    "pile:schiebsperre@aktiv=nein", "pile:schiebsperre@status=inaktiv", "attribut:schiebsperre",
+    // Stops: a pile that is stopped only some of the time while it holds cards,
+    // and a stop by value that halts all other play whenever a card other than
+    // the pile's start value is laid on it.
+    "pile:schiebsperre@bedingung=stopp", "pile:schiebsperre@bedingung=keinstopp", "pile:stopp=wert",
+    "aenderung:stopp", "attribut:stopp", "aenderung:gesperrt", "attribut:gesperrt",
+    // Pile rules changed or read during play. A foundation's start card matters
+    // only while it is empty, after that its suit rule decides, so copying the
+    // moved card's suit or value into it changes nothing; no known rule changes
+    // a colour rule, an insertion rule, an outline or the shown cards in play.
+    // A refill list reads with blanks around its ids, so a condition's trimmed
+    // text names no single id in it, and no game asks whether it is empty.
     "aenderung:folgestart", "aenderung:startfarbe", "aenderung:folgefarbe", "aenderung:einschub",
-    "aenderung:rand", "aenderung:sichtbar", "aenderung:stopp", "aenderung:gesperrt",
+    "aenderung:rand", "aenderung:sichtbar",
     "attribut:startfarbe", "attribut:folgeende", "attribut:folgefarbe", "attribut:einschub",
-    "attribut:fuellen", "attribut:rand", "attribut:sichtbar", "attribut:schiebsperre", "attribut:stopp",
-    "attribut:sicht", "attribut:gesperrt",
+    "attribut:fuellen", "attribut:rand", "attribut:sichtbar", "attribut:sicht",
     "record:aenderung=quellfarbe", "record:aenderung=quellwert", "record:aenderung=zielfarbe",
-    // Exchanges of two cards.
+    // Exchanges of two cards or of two piles' rules: no customary rule swaps,
+    // and the move into a gap is one way.
     "record:aenderung@opt=tausch", "record:lege@opt=tausch",
-    // Comparisons and conditions that no pairing or building rule of the
-    // library asks for yet.
+    // Comparisons and conditions: two cards of one suit and one deck never tie,
+    // so "at most" and "at least" act as "below" and "above"; "startfolge"
+    // judges a whole pile from its bottom card, where the pile's own colour
+    // rule already says the same; no patience moves a pile only onto a larger
+    // one; the one natural "quelle" is the mirror of Monte Carlo's "ziel".
     "record:vergleich[wert]=kleinergleich", "record:vergleich[wert]=groessergleich",
     "record:bedingung@folge=farbe", "record:bedingung@folge=farbwechsel", "record:bedingung@umschichten=auf",
     "record:lege@umschichten=auf", "record:bedingung=quelle",
-    // Pile rules without a customary home yet.
+    // Pile rules without a customary home: building by a step either way, runs
+    // laid reversed, click deals face down or only onto runs, and auto rules
+    // that say no more than the pile's own laying rules. A free start by
+    // reference acts exactly like "belegt".
     "pile:folgestart@bedingung=frei", "folgewert=aufab#", "pile:folgeschieb=umdrehen",
     "pile:auto=farbwechsel", "pile:auto=wert", "pile:ziel@sicht=verdeckt", "pile:ziel@bedingung=folge",
     // Read by the loader but acted on by nothing: a card condition ignores
-    // "leer", and a lege in "zufall" order lays like any other.
+    // "leer" (and skips empty piles anyway), and a lege reads only whether its
+    // order is reversed; placed anywhere they would mislead a reader.
     "record:bedingung@bedingung=leer", "record:lege@richtung=zufall",
 };
 // clang-format on
