@@ -644,11 +644,10 @@ const std::set<std::string> owedWords = {
     "record:vergleich[wert]=kleinergleich", "record:vergleich[wert]=groessergleich",
     "record:bedingung@folge=farbe", "record:bedingung@folge=farbwechsel", "record:bedingung@umschichten=auf",
     "record:lege@umschichten=auf", "record:bedingung=quelle",
-    // Pile rules without a customary home: building by a step either way, runs
-    // laid reversed, click deals face down or only onto runs, and auto rules
-    // that say no more than the pile's own laying rules. A free start by
-    // reference acts exactly like "belegt".
-    "pile:folgestart@bedingung=frei", "folgewert=aufab#", "pile:folgeschieb=umdrehen",
+    // Pile rules without a customary home: click deals face down or only onto
+    // runs, and auto rules that say no more than the pile's own laying rules.
+    // A free start by reference acts exactly like "belegt".
+    "pile:folgestart@bedingung=frei",
     "pile:auto=farbwechsel", "pile:auto=wert", "pile:ziel@sicht=verdeckt", "pile:ziel@bedingung=folge",
     // Read by the loader but acted on by nothing: a card condition ignores
     // "leer" (and skips empty piles anyway), and a lege reads only whether its
