@@ -644,9 +644,12 @@ const std::set<std::string> owedWords = {
     "record:vergleich[wert]=kleinergleich", "record:vergleich[wert]=groessergleich",
     "record:bedingung@folge=farbe", "record:bedingung@folge=farbwechsel", "record:bedingung@umschichten=auf",
     "record:lege@umschichten=auf", "record:bedingung=quelle",
-    // Pile rules without a customary home: click deals face down or only onto
-    // runs, and auto rules that say no more than the pile's own laying rules.
-    // A free start by reference acts exactly like "belegt".
+    // Pile rules without a customary home: no game deals face down by a click
+    // (a face-down top card blocks its pile) or only onto piles that hold a
+    // run from their start card; no game's auto target builds by colour
+    // change, and the one that builds by equal value, Bienenkorb's, says "ja".
+    // A free start by reference acts exactly like "belegt", and the one pile
+    // begun from a pile that never empties, in Lücken, says "voll".
     "pile:folgestart@bedingung=frei",
     "pile:auto=farbwechsel", "pile:auto=wert", "pile:ziel@sicht=verdeckt", "pile:ziel@bedingung=folge",
     // Read by the loader but acted on by nothing: a card condition ignores
