@@ -626,11 +626,11 @@ const std::set<std::string> owedWords = {
     // only while it is empty, after that its suit rule decides, so copying the
     // moved card's suit into it changes nothing; no known rule changes
     // a colour rule, an insertion rule, an outline or the shown cards in play.
-    "aenderung:startfarbe", "aenderung:folgefarbe", "aenderung:einschub",
+    "aenderung:folgefarbe", "aenderung:einschub",
     "aenderung:rand", "aenderung:sichtbar",
     "attribut:folgeende", "attribut:folgefarbe", "attribut:einschub",
     "attribut:rand", "attribut:sichtbar", "attribut:sicht",
-    "record:aenderung=quellfarbe", "record:aenderung=zielfarbe",
+    "record:aenderung=zielfarbe",
     // Exchanges of two cards or of two piles' rules: no customary rule swaps,
     // and the move into a gap is one way.
     "record:aenderung@opt=tausch", "record:lege@opt=tausch",

@@ -1,7 +1,7 @@
 // Shipped patiences whose piles learn in play what may start them or what
 // refills them: the first foundation card chosen by the player sets the start
-// of the foundations not yet begun, and a refill list that runs dry is handed
-// on once.
+// of the foundations not yet begun, an emptied row keeps the suit of its last
+// card, and a refill list that runs dry is handed on once.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,7 +45,7 @@ class StartsInPlay : public ShippedRules {
 TEST_F(StartsInPlay, SchachbrettTakesTheBaseFromTheFirstFoundationCard) {
     const char* firsts[] = {"Herz 7", "Kreuz K", "Pik A"};
     for (const char* first : firsts) {
-        loadShipped("schachbrett.xml");
+        loadShipped("schachbrett.xml", 1);
         for (const char* row : {"l1", "l2", "l3", "l4", "l5", "r1", "r2", "r3", "r4", "r5"})
             putCards(row, {});
         Card chosen = parseCardSpec(first);
@@ -82,7 +82,7 @@ TEST_F(StartsInPlay, SchachbrettTakesTheBaseFromTheFirstFoundationCard) {
 
 // Taking the first foundation card back frees the choice again.
 TEST_F(StartsInPlay, SchachbrettUndoFreesTheBaseAgain) {
-    loadShipped("schachbrett.xml");
+    loadShipped("schachbrett.xml", 1);
     for (const char* row : {"l1", "l2", "l3", "l4", "l5", "r1", "r2", "r3", "r4", "r5"}) putCards(row, {});
     putCards("l1", {"Karo 9"});
     putCards("r1", {"Kreuz 4"});
@@ -94,6 +94,44 @@ TEST_F(StartsInPlay, SchachbrettUndoFreesTheBaseAgain) {
     EXPECT_EQ(pileNamed("g1").count, 0);
     EXPECT_EQ(startOf("g2"), "frei");
     EXPECT_TRUE(allowed("r1", "g2"));
+}
+
+// Schachbrett, house rule: a row that gives away its last card takes only
+// cards of that card's suit from then on, also when the card went to begin the
+// foundations; by the first rule set an empty row takes any card.
+TEST_F(StartsInPlay, SchachbrettRowsKeepTheSuitOfTheirLastCard) {
+    struct Case {
+        int32_t ruleSet;
+        const char* emptiedRow;
+        const char* leftFor;
+    };
+    const Case cases[] = {{1, "l3", "r2"}, {2, "l3", "r2"}, {1, "l3", "g2"}, {2, "l3", "g2"}};
+    for (const Case& c : cases) {
+        loadShipped("schachbrett.xml", c.ruleSet);
+        for (const char* row : {"l1", "l2", "l3", "l4", "l5", "r1", "r2", "r3", "r4", "r5"})
+            putCards(row, {});
+        putCards("l3", {"Karo 5"});
+        putCards("r2", {"Karo 6"});
+        putCards("r4", {"Pik 9"});
+        putCards("r5", {"Kreuz 8", "Karo B"});
+        ASSERT_TRUE(drop(c.emptiedRow, c.leftFor)) << c.ruleSet << " " << c.leftFor;
+        EXPECT_EQ(pileNamed(c.leftFor).count, c.leftFor == std::string("r2") ? 2 : 1) << c.ruleSet;
+        EXPECT_EQ(pileNamed(c.emptiedRow).count, 0);
+        EXPECT_EQ(startOf(c.emptiedRow), c.ruleSet == 2 ? "Karo" : "frei") << c.ruleSet << " " << c.leftFor;
+        EXPECT_EQ(allowed("r4", c.emptiedRow), c.ruleSet == 1) << c.ruleSet << " " << c.leftFor;
+        EXPECT_TRUE(allowed("r5", c.emptiedRow)) << c.ruleSet << " " << c.leftFor;
+        undoMove();
+        EXPECT_EQ(pileCards(pileNamed(c.emptiedRow)), Cards{"Karo 5"}) << c.ruleSet << " " << c.leftFor;
+        EXPECT_EQ(startOf(c.emptiedRow), "frei") << c.ruleSet << " " << c.leftFor;
+    }
+    // A move the row's card may not make leaves the row as it was.
+    loadShipped("schachbrett.xml", 2);
+    for (const char* row : {"l1", "l2", "l3", "l4", "l5", "r1", "r2", "r3", "r4", "r5"}) putCards(row, {});
+    putCards("l3", {"Karo 5"});
+    putCards("r4", {"Pik 9"});
+    EXPECT_FALSE(drop("l3", "r4"));
+    EXPECT_EQ(pileCards(pileNamed("l3")), Cards{"Karo 5"});
+    EXPECT_EQ(startOf("l3"), "frei");
 }
 
 // Canfield hands its rows' refills from the used-up reserve to the waste once:
