@@ -628,7 +628,7 @@ const std::set<std::string> owedWords = {
     // a colour rule, an insertion rule, an outline or the shown cards in play.
     "aenderung:folgefarbe", "aenderung:einschub",
     "aenderung:rand", "aenderung:sichtbar",
-    "attribut:folgeende", "attribut:folgefarbe", "attribut:einschub",
+    "attribut:folgefarbe", "attribut:einschub",
     "attribut:rand", "attribut:sichtbar", "attribut:sicht",
     "record:aenderung=zielfarbe",
     // Exchanges of two cards or of two piles' rules: no customary rule swaps,
