@@ -622,17 +622,16 @@ const std::set<std::string> owedWords = {
     // the pile's start value is laid on it.
     "pile:schiebsperre@bedingung=stopp", "pile:schiebsperre@bedingung=keinstopp", "pile:stopp=wert",
     "aenderung:stopp", "attribut:stopp", "aenderung:gesperrt", "attribut:gesperrt",
-    // Pile rules changed or read during play. A foundation's start card matters
-    // only while it is empty, after that its suit rule decides, so copying the
-    // moved card's suit or value into it changes nothing; no known rule changes
-    // a colour rule, an insertion rule, an outline or the shown cards in play.
-    // A refill list reads with blanks around its ids, so a condition's trimmed
-    // text names no single id in it, and no game asks whether it is empty.
-    "aenderung:folgestart", "aenderung:startfarbe", "aenderung:folgefarbe", "aenderung:einschub",
+    // Pile rules changed or read during play. The target card of the walk
+    // after a move is the card just laid, whose suit a laying rule copies
+    // before the move in the same undo step; no known rule copies the suit of
+    // a covered or a clicked card. No known rule changes a colour rule, an
+    // insertion rule, an outline or the shown cards in play.
+    "aenderung:folgefarbe", "aenderung:einschub",
     "aenderung:rand", "aenderung:sichtbar",
-    "attribut:startfarbe", "attribut:folgeende", "attribut:folgefarbe", "attribut:einschub",
-    "attribut:fuellen", "attribut:rand", "attribut:sichtbar", "attribut:sicht",
-    "record:aenderung=quellfarbe", "record:aenderung=quellwert", "record:aenderung=zielfarbe",
+    "attribut:folgefarbe", "attribut:einschub",
+    "attribut:rand", "attribut:sichtbar", "attribut:sicht",
+    "record:aenderung=zielfarbe",
     // Exchanges of two cards or of two piles' rules: no customary rule swaps,
     // and the move into a gap is one way.
     "record:aenderung@opt=tausch", "record:lege@opt=tausch",

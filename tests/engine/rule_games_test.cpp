@@ -389,11 +389,11 @@ TEST_F(ShippedRules, CanfieldRowsRefillFromTheWasteOnceTheReserveIsGone) {
     ASSERT_EQ(tryMove(five, onSix, -1, 1, -1, 0, 0), -1);
     EXPECT_EQ(pileCards(pileNamed("t1")), Cards{"Karo 9"});
     EXPECT_EQ(pileNamed("reserve").count, 0);
-    EXPECT_EQ(getPileAttribute(pileIndex("t2"), "fuellen", ""), " reserve ");
+    EXPECT_EQ(getPileAttribute(pileIndex("t2"), "fuellen", ""), "reserve");
     CardPosition laid = topOf("t3");
     runRules(24, laid, five, -1);
     for (const char* row : {"t1", "t2", "t3", "t4"})
-        EXPECT_EQ(getPileAttribute(pileIndex(row), "fuellen", ""), " abwurf ") << row;
+        EXPECT_EQ(getPileAttribute(pileIndex(row), "fuellen", ""), "abwurf") << row;
 
     CardPosition four = topOf("t2");
     CardPosition onFive = topOf("t3");
