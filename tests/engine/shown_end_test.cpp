@@ -38,6 +38,8 @@ bool holdsText(const std::vector<uint32_t>& pixels) {
     return std::count(pixels.begin(), pixels.end(), 0x000000u) > 20;
 }
 
+using ShownEnd = InStageFolder;
+
 // The first foundation's second card, one above or one below its base.
 void layTheSecondCard(bool upwards) {
     int32_t g1 = pileNamed("g1");
@@ -53,7 +55,7 @@ void layTheSecondCard(bool upwards) {
     redrawTable(0);
 }
 
-TEST(ShownEnd, VierJahreszeitenShowsWhereTheFoundationsEnd) {
+TEST_F(ShownEnd, VierJahreszeitenShowsWhereTheFoundationsEnd) {
     for (int32_t ruleSet : {1, 3}) {
         ASSERT_NO_FATAL_FAILURE(startShippedTable("vier_jahreszeiten", ruleSet, 1));
         int32_t g1 = pileNamed("g1");
@@ -71,7 +73,7 @@ TEST(ShownEnd, VierJahreszeitenShowsWhereTheFoundationsEnd) {
     }
 }
 
-TEST(ShownEnd, VierJahreszeitenShowsTheEndOfTheChosenDirection) {
+TEST_F(ShownEnd, VierJahreszeitenShowsTheEndOfTheChosenDirection) {
     for (bool upwards : {true, false}) {
         ASSERT_NO_FATAL_FAILURE(startShippedTable("vier_jahreszeiten", 3, 1));
         int32_t g1 = pileNamed("g1");
