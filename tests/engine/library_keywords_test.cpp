@@ -636,12 +636,10 @@ const std::set<std::string> owedWords = {
     // Exchanges of two cards or of two piles' rules: no customary rule swaps,
     // and the move into a gap is one way.
     "record:aenderung@opt=tausch", "record:lege@opt=tausch",
-    // Comparisons and conditions: two cards of one suit and one deck never tie,
-    // so "at most" and "at least" act as "below" and "above"; "startfolge"
-    // judges a whole pile from its bottom card, where the pile's own colour
-    // rule already says the same; no patience moves a pile only onto a larger
-    // one; the one natural "quelle" is the mirror of Monte Carlo's "ziel".
-    "record:vergleich[wert]=kleinergleich", "record:vergleich[wert]=groessergleich",
+    // Conditions: "startfolge" judges a whole pile from its bottom card, where
+    // the pile's own colour rule already says the same; no patience moves a
+    // pile only onto a larger one; the one natural "quelle" is the mirror of
+    // Monte Carlo's "ziel".
     "record:bedingung@folge=farbe", "record:bedingung@folge=farbwechsel", "record:bedingung@umschichten=auf",
     "record:lege@umschichten=auf", "record:bedingung=quelle",
     // Pile rules without a customary home: building by a step either way, runs
