@@ -637,11 +637,8 @@ const std::set<std::string> owedWords = {
     // and the move into a gap is one way.
     "record:aenderung@opt=tausch", "record:lege@opt=tausch",
     // Conditions: "startfolge" judges a whole pile from its bottom card, where
-    // the pile's own colour rule already says the same; no patience moves a
-    // pile only onto a larger one; the one natural "quelle" is the mirror of
-    // Monte Carlo's "ziel".
-    "record:bedingung@folge=farbe", "record:bedingung@folge=farbwechsel", "record:bedingung@umschichten=auf",
-    "record:lege@umschichten=auf", "record:bedingung=quelle",
+    // the pile's own colour rule already says the same.
+    "record:bedingung@folge=farbe", "record:bedingung@folge=farbwechsel",
     // Pile rules without a customary home: building by a step either way, runs
     // laid reversed, click deals face down or only onto runs, and auto rules
     // that say no more than the pile's own laying rules. A free start by
