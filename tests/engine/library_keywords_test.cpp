@@ -633,9 +633,9 @@ const std::set<std::string> owedWords = {
     "attribut:startfarbe", "attribut:folgeende", "attribut:folgefarbe", "attribut:einschub",
     "attribut:fuellen", "attribut:rand", "attribut:sichtbar", "attribut:sicht",
     "record:aenderung=quellfarbe", "record:aenderung=quellwert", "record:aenderung=zielfarbe",
-    // Exchanges of two cards or of two piles' rules: no customary rule swaps,
-    // and the move into a gap is one way.
-    "record:aenderung@opt=tausch", "record:lege@opt=tausch",
+    // Exchanges of two piles' attributes: no customary rule swaps a pile's
+    // rules or counters with another's.
+    "record:aenderung@opt=tausch",
     // Conditions: "startfolge" judges a whole pile from its bottom card, where
     // the pile's own colour rule already says the same.
     "record:bedingung@folge=farbe", "record:bedingung@folge=farbwechsel",

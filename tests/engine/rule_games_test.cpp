@@ -85,6 +85,53 @@ Course playClock(std::vector<Card> stock) {
     return course;
 }
 
+// Uhr with the fourth king's one exchange: when the fourth king comes while
+// cards still lie face down, the player clicks the first hour that has some; the
+// king lies there on top, and the hand goes on with that hour's card until the
+// king is taken again.
+Course playClockWithExchange(std::vector<Card> stock) {
+    const Point hourPoints[13] = {{},         {440, 70},  {540, 130}, {580, 220}, {540, 300},
+                                  {440, 370}, {310, 390}, {170, 370}, {80, 310},  {40, 220},
+                                  {80, 130},  {170, 70},  {310, 50}};
+    std::vector<std::vector<Card>> hours(14);
+    for (int h = 1; h <= 13; ++h) {
+        hours[h].assign(stock.end() - 4, stock.end());
+        stock.resize(stock.size() - 4);
+    }
+    auto take = [&](int h) {
+        Card card = hours[h].back();
+        hours[h].pop_back();
+        return card;
+    };
+    Card hand = take(13);
+    int kings = 0;
+    bool exchanged = false;
+    Course course;
+    for (;;) {
+        if (hand.value == 13 && kings == 3 && !exchanged) {
+            int h = 1;
+            while (h <= 12 && hours[h].empty()) ++h;
+            if (h <= 12) {
+                course.clicks.push_back(hourPoints[h]);
+                Card card = take(h);
+                hours[h].push_back(hand);
+                hand = card;
+                exchanged = true;
+                continue;
+            }
+        }
+        course.clicks.push_back(clockHand);
+        int hour = hand.value == 14 ? 1 : hand.value;
+        if (hand.value == 13) ++kings;
+        if (hours[hour].empty()) break;
+        hand = take(hour);
+    }
+    course.points = 52;
+    for (const auto& pile : hours) course.points -= static_cast<int>(pile.size());
+    course.won = course.points == 52;
+    return course;
+}
+
 // Dreizehn: each click turns the stock's top card while counting A, 2, ..., K
 // round and round; a card of the counted value goes to the tableau's discard,
 // any other to the waste. An empty stock takes the waste back twice; a third
@@ -223,7 +270,9 @@ TEST_P(RuleGames, PlayedToTheEndByTheirRules) {
         if (slot == 0) slot = seed;
     }
     ASSERT_NE(lostSeed, 0);
-    if (game.mustWin) EXPECT_NE(wonSeed, 0) << "no seed won";
+    if (game.mustWin) {
+        EXPECT_NE(wonSeed, 0) << "no seed won";
+    }
     for (int seed : {wonSeed, lostSeed}) {
         if (seed == 0) continue;
         Course course = game.play(dealtStock(std::string(game.name) + ".xml", seed, game.ruleSet));
@@ -236,15 +285,29 @@ TEST_P(RuleGames, PlayedToTheEndByTheirRules) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, RuleGames,
-                         ::testing::Values(GameCase{"uhr", playClock}, GameCase{"dreizehn", playCounting},
-                                           GameCase{"assehoch", playAcesUp},
-                                           GameCase{"assehoch", playTwoDeckAcesUp, 2, 3000, true}),
-                         [](const auto& info) {
-                             const GameCase& game = info.param;
-                             return std::string(game.name) +
-                                    (game.ruleSet > 1 ? "_" + std::to_string(game.ruleSet) : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, RuleGames,
+    ::testing::Values(GameCase{"uhr", playClock}, GameCase{"uhr", playClockWithExchange, 3, 400, true},
+                      GameCase{"dreizehn", playCounting}, GameCase{"assehoch", playAcesUp},
+                      GameCase{"assehoch", playTwoDeckAcesUp, 2, 3000, true}),
+    [](const auto& info) {
+        const GameCase& game = info.param;
+        return std::string(game.name) + (game.ruleSet > 1 ? "_" + std::to_string(game.ruleSet) : "");
+    });
+
+// Uhr ends lost while cards still lie in the hours, also in hours whose top
+// card the engine has turned up (the hours show only backs): the first deals
+// cover games won and lost both ways.
+TEST(ClockEnd, IsLostWhileCardsStayInTheHours) {
+    HeadlessProgram program("clock_end");
+    for (int seed = 1; seed <= 6; ++seed) {
+        Course course = playClock(dealtStock("uhr.xml", seed));
+        int code = -1;
+        EXPECT_EQ(program.run("uhr -r 1 -z " + std::to_string(seed), scriptOf(course), code),
+                  resultLineOf(course))
+            << "seed " << seed;
+    }
+}
 
 // With the rule set "Die Uhr läuft von selbst" one click on the hand plays the
 // whole game, to the end that clicking card by card reaches.

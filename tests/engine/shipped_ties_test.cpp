@@ -140,4 +140,46 @@ TEST_F(ShippedRules, BienenkorbVariantRightButtonGathersTheSmallerGroups) {
     EXPECT_EQ(press("b1", 2), 0);
 }
 
+// Uhr's variant: the fourth king, coming while cards still lie in the hours,
+// waits in the hand until an hour that holds cards is clicked; then it changes
+// places with that hour's top card, once a game.
+TEST_F(ShippedRules, UhrVariantFourthKingChangesPlacesOnce) {
+    auto deal = [this](int32_t ruleSet) {
+        loadShipped("uhr.xml", ruleSet);
+        putCards("talon", {});
+        putCards("hand", {"Herz K"});
+        putCards("koenige", {"Pik K", "Karo K", "Kreuz K"});
+        putCards("mitte", {});
+        putCards("u5", {"v Pik 2", "v Karo 9"});
+    };
+    CardPosition nothing;
+    deal(3);
+    EXPECT_EQ(press("hand"), -2); // the king waits
+    EXPECT_EQ(pileCards(pileNamed("hand")), (Cards{"Herz K"}));
+    EXPECT_EQ(press("u7"), 0); // an empty hour
+    EXPECT_EQ(press("u5"), -1);
+    EXPECT_EQ(pileCards(pileNamed("hand")), (Cards{"Karo 9"}));
+    EXPECT_EQ(pileCards(pileNamed("u5")), (Cards{"Pik 2 v", "Herz K"}));
+
+    // Once is all: the king back in the hand goes to the middle and ends the game.
+    putCards("hand", {"Herz K"});
+    putCards("u5", {"v Pik 2"});
+    EXPECT_EQ(press("u5"), 0);
+    CardPosition hand = topOf("hand");
+    EXPECT_EQ(runRules(1, hand, nothing, 0), -1);
+
+    // With every hour empty the king need not wait.
+    deal(3);
+    putCards("u5", {});
+    hand = topOf("hand");
+    EXPECT_EQ(runRules(1, hand, nothing, 0), -1);
+
+    // The other rule sets know no exchange.
+    for (int32_t ruleSet : {1, 2}) {
+        deal(ruleSet);
+        EXPECT_EQ(press("u5"), 0) << ruleSet;
+        EXPECT_EQ(pileCards(pileNamed("hand")), (Cards{"Herz K"})) << ruleSet;
+    }
+}
+
 } // namespace
