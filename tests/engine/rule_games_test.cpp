@@ -60,36 +60,11 @@ constexpr Point countingStock{70, 60};
 // the kings in the middle); the hand takes the middle's top card. Each click lays
 // the hand's card at its hour and takes that pile's top card, until the fourth
 // king finds the middle empty. Every uncovered card is a point.
-Course playClock(std::vector<Card> stock) {
-    std::vector<std::vector<Card>> hours(14);
-    for (int h = 1; h <= 13; ++h) {
-        hours[h].assign(stock.end() - 4, stock.end());
-        stock.resize(stock.size() - 4);
-    }
-    auto take = [&](int h) {
-        Card card = hours[h].back();
-        hours[h].pop_back();
-        return card;
-    };
-    Card hand = take(13);
-    Course course;
-    for (;;) {
-        course.clicks.push_back(clockHand);
-        int hour = hand.value == 14 ? 1 : hand.value;
-        if (hours[hour].empty()) break;
-        hand = take(hour);
-    }
-    course.points = 52;
-    for (const auto& pile : hours) course.points -= static_cast<int>(pile.size());
-    course.won = course.points == 52;
-    return course;
-}
-
-// Uhr with the fourth king's one exchange: when the fourth king comes while
-// cards still lie face down, the player clicks the first hour that has some; the
-// king lies there on top, and the hand goes on with that hour's card until the
-// king is taken again.
-Course playClockWithExchange(std::vector<Card> stock) {
+// Where the fourth king may change places once, and it comes while cards still
+// lie in the hours, the player clicks the first hour that holds some; the king
+// lies there on top, and the hand goes on with that hour's card until the king
+// is taken again.
+Course playClockBy(std::vector<Card> stock, bool kingExchanges) {
     const Point hourPoints[13] = {{},         {440, 70},  {540, 130}, {580, 220}, {540, 300},
                                   {440, 370}, {310, 390}, {170, 370}, {80, 310},  {40, 220},
                                   {80, 130},  {170, 70},  {310, 50}};
@@ -105,7 +80,7 @@ Course playClockWithExchange(std::vector<Card> stock) {
     };
     Card hand = take(13);
     int kings = 0;
-    bool exchanged = false;
+    bool exchanged = !kingExchanges;
     Course course;
     for (;;) {
         if (hand.value == 13 && kings == 3 && !exchanged) {
@@ -130,6 +105,14 @@ Course playClockWithExchange(std::vector<Card> stock) {
     for (const auto& pile : hours) course.points -= static_cast<int>(pile.size());
     course.won = course.points == 52;
     return course;
+}
+
+Course playClock(std::vector<Card> stock) {
+    return playClockBy(std::move(stock), false);
+}
+
+Course playClockWithExchange(std::vector<Card> stock) {
+    return playClockBy(std::move(stock), true);
 }
 
 // Dreizehn: each click turns the stock's top card while counting A, 2, ..., K
