@@ -409,7 +409,8 @@ TEST_F(ShippedRules, DreizehnTakesTheWasteBack) {
 
 // With a free base, the first card dragged onto an empty foundation of the
 // castle fixes the value every foundation starts with, and only then may the
-// right button and the A key send cards there.
+// right button and the A key send cards there. Card and base are one step:
+// Backspace takes both back.
 TEST_F(ShippedRules, BelagerteBurgTakesTheBaseFromTheFirstFoundationCard) {
     loadShipped("belagerte_burg.xml", 2);
     for (const char* row : {"l1", "l2", "l3", "l4", "r1", "r2", "r3", "r4"}) putCards(row, {});
@@ -421,23 +422,22 @@ TEST_F(ShippedRules, BelagerteBurgTakesTheBaseFromTheFirstFoundationCard) {
     CardPosition from = topOf("l1");
     CardPosition onto{pileIndex("g3"), 0, {}};
     ASSERT_EQ(tryMove(from, onto, -1, 1, -1, 0, 0), -1);
-    CardPosition laid{pileIndex("g3"), 0, {}};
-    EXPECT_EQ(runRules(24, laid, from, -1), -1);
+    EXPECT_EQ(pileCards(pileNamed("g3")), Cards{"Herz 7"});
     for (const char* foundation : {"g1", "g2", "g3", "g4"}) {
         EXPECT_EQ(getPileAttribute(pileIndex(foundation), "startwert", ""), "7") << foundation;
         EXPECT_EQ(getPileAttribute(pileIndex(foundation), "auto", ""), "") << foundation;
         EXPECT_TRUE(engine.piles[pileIndex(foundation)].flags & flagAutoTarget) << foundation;
     }
-    // The base is set once: a second foundation card leaves it.
+    // The base is set once: an eight cannot begin a second foundation, a seven can.
     CardPosition eight = topOf("r1");
     CardPosition empty{pileIndex("g1"), 0, {}};
-    EXPECT_EQ(tryMove(eight, empty, -1, 1, -1, 0, 0), 0);
-    putCards("r1", {"Pik 7"});
-    CardPosition seven = topOf("r1");
-    ASSERT_EQ(tryMove(seven, empty, -1, 1, -1, 0, 0), -1);
-    CardPosition second{pileIndex("g1"), 0, {}};
-    EXPECT_EQ(runRules(24, second, seven, -1), 0);
-    EXPECT_EQ(getPileAttribute(pileIndex("g2"), "startwert", ""), "7");
+    EXPECT_EQ(tryMove(eight, empty, 0, 1, -1, 0, 0), 0);
+    undoMove();
+    EXPECT_EQ(pileCards(pileNamed("l1")), (Cards{"Kreuz 2", "Herz 7"}));
+    EXPECT_EQ(pileNamed("g3").count, 0);
+    EXPECT_EQ(getPileAttribute(pileIndex("g1"), "startwert", ""), "frei");
+    EXPECT_EQ(tryMove(eight, empty, -1, 1, -1, 0, 0), -1);
+    EXPECT_EQ(getPileAttribute(pileIndex("g2"), "startwert", ""), "8");
 }
 
 // Canfield's rows refill from the reserve; once the reserve is used up, the
@@ -456,11 +456,11 @@ TEST_F(ShippedRules, CanfieldRowsRefillFromTheWasteOnceTheReserveIsGone) {
     ASSERT_EQ(tryMove(five, onSix, -1, 1, -1, 0, 0), -1);
     EXPECT_EQ(pileCards(pileNamed("t1")), Cards{"Karo 9"});
     EXPECT_EQ(pileNamed("reserve").count, 0);
-    EXPECT_EQ(getPileAttribute(pileIndex("t2"), "fuellen", ""), " reserve ");
+    EXPECT_EQ(getPileAttribute(pileIndex("t2"), "fuellen", ""), "reserve");
     CardPosition laid = topOf("t3");
     runRules(24, laid, five, -1);
     for (const char* row : {"t1", "t2", "t3", "t4"})
-        EXPECT_EQ(getPileAttribute(pileIndex(row), "fuellen", ""), " abwurf ") << row;
+        EXPECT_EQ(getPileAttribute(pileIndex(row), "fuellen", ""), "abwurf") << row;
 
     CardPosition four = topOf("t2");
     CardPosition onFive = topOf("t3");
