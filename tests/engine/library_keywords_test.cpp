@@ -632,17 +632,12 @@ const std::set<std::string> owedWords = {
     "attribut:folgefarbe", "attribut:einschub",
     "attribut:rand", "attribut:sichtbar", "attribut:sicht",
     "record:aenderung=zielfarbe",
-    // Exchanges of two cards or of two piles' rules: no customary rule swaps,
-    // and the move into a gap is one way.
-    "record:aenderung@opt=tausch", "record:lege@opt=tausch",
-    // Comparisons and conditions: two cards of one suit and one deck never tie,
-    // so "at most" and "at least" act as "below" and "above"; "startfolge"
-    // judges a whole pile from its bottom card, where the pile's own colour
-    // rule already says the same; no patience moves a pile only onto a larger
-    // one; the one natural "quelle" is the mirror of Monte Carlo's "ziel".
-    "record:vergleich[wert]=kleinergleich", "record:vergleich[wert]=groessergleich",
-    "record:bedingung@folge=farbe", "record:bedingung@folge=farbwechsel", "record:bedingung@umschichten=auf",
-    "record:lege@umschichten=auf", "record:bedingung=quelle",
+    // Exchanges of two piles' attributes: no customary rule swaps a pile's
+    // rules or counters with another's.
+    "record:aenderung@opt=tausch",
+    // Conditions: "startfolge" judges a whole pile from its bottom card, where
+    // the pile's own colour rule already says the same.
+    "record:bedingung@folge=farbe", "record:bedingung@folge=farbwechsel",
     // Pile rules without a customary home: no game deals face down by a click
     // (a face-down top card blocks its pile) or only onto piles that hold a
     // run from their start card; no game's auto target builds by colour

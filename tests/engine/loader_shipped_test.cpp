@@ -198,12 +198,16 @@ INSTANTIATE_TEST_SUITE_P(
         ShippedCase{"spinne.xml", 3, 104, counts({{"talon", 50}, {"r1", 6}, {"r10", 5}}), 104},
         // These deal by their game start rules.
         ShippedCase{"uhr.xml", 1, 52, counts({{"talon", 52}, {"u1", 0}, {"mitte", 0}, {"hand", 0}}), 0},
+        ShippedCase{"uhr.xml", 3, 52, counts({{"talon", 52}, {"u1", 0}, {"mitte", 0}, {"hand", 0}}), 0},
         ShippedCase{"dreizehn.xml", 1, 52, counts({{"talon", 52}, {"abwurf", 0}, {"ablage", 0}}), 52},
         ShippedCase{
-            "bienenkorb.xml", 0, 52,
+            "bienenkorb.xml", 1, 52,
             counts({{"talon", 36}, {"bienenkorb", 10}, {"abwurf", 0}, {"ablage", 0}, {"b1", 1}, {"b6", 1}}),
             52},
-        ShippedCase{"assehoch.xml", 0, 52, counts({{"talon", 52}, {"s1", 0}, {"abwurf", 0}}), 48},
+        ShippedCase{"bienenkorb.xml", 2, 52,
+                    counts({{"talon", 36}, {"bienenkorb", 10}, {"b1", 1}, {"b6", 1}}), 52},
+        ShippedCase{"assehoch.xml", 1, 52, counts({{"talon", 52}, {"s1", 0}, {"abwurf", 0}}), 48},
+        ShippedCase{"assehoch.xml", 2, 104, counts({{"talon", 104}, {"s1", 0}, {"abwurf", 0}}), 96},
         ShippedCase{"baeckerdutzend.xml", 0, 52, counts({{"talon", 0}, {"g1", 0}, {"r1", 4}, {"r13", 4}}),
                     52},
         ShippedCase{"bakers_game.xml", 1, 52, counts({{"z1", 0}, {"g1", 0}, {"r1", 7}, {"r5", 6}, {"r8", 6}}),
