@@ -631,7 +631,10 @@ const std::set<std::string> owedWords = {
     "aenderung:rand", "aenderung:sichtbar",
     "attribut:folgefarbe", "attribut:einschub",
     "attribut:rand", "attribut:sichtbar", "attribut:sicht",
-    "record:aenderung=zielfarbe",
+    // The target card of a move's own laying record is its empty place or the
+    // card it covers, so neither a suit nor a value is copied from it; Belagerte
+    // Burg takes its free base from the moved card, in the same step.
+    "record:aenderung=zielfarbe", "record:aenderung=zielwert",
     // Exchanges of two piles' attributes: no customary rule swaps a pile's
     // rules or counters with another's.
     "record:aenderung@opt=tausch",
@@ -641,11 +644,11 @@ const std::set<std::string> owedWords = {
     // Pile rules without a customary home: no game deals face down by a click
     // (a face-down top card blocks its pile) or only onto piles that hold a
     // run from their start card; no game's auto target builds by colour
-    // change, and the one that builds by equal value, Bienenkorb's, says "ja".
+    // change.
     // A free start by reference acts exactly like "belegt", and the one pile
     // begun from a pile that never empties, in Lücken, says "voll".
     "pile:folgestart@bedingung=frei",
-    "pile:auto=farbwechsel", "pile:auto=wert", "pile:ziel@sicht=verdeckt", "pile:ziel@bedingung=folge",
+    "pile:auto=farbwechsel", "pile:ziel@sicht=verdeckt", "pile:ziel@bedingung=folge",
     // Read by the loader but acted on by nothing: a card condition ignores
     // "leer" (and skips empty piles anyway), and a lege reads only whether its
     // order is reversed; placed anywhere they would mislead a reader.
