@@ -625,12 +625,12 @@ const std::set<std::string> owedWords = {
     // Pile rules changed or read during play. A foundation's start card matters
     // only while it is empty, after that its suit rule decides, so copying the
     // moved card's suit or value into it changes nothing; no known rule changes
-    // a colour rule, an insertion rule, an outline or the shown cards in play.
+    // an insertion rule, an outline or the shown cards in play.
     // A refill list reads with blanks around its ids, so a condition's trimmed
     // text names no single id in it, and no game asks whether it is empty.
-    "aenderung:folgestart", "aenderung:startfarbe", "aenderung:folgefarbe", "aenderung:einschub",
+    "aenderung:folgestart", "aenderung:startfarbe", "aenderung:einschub",
     "aenderung:rand", "aenderung:sichtbar",
-    "attribut:startfarbe", "attribut:folgeende", "attribut:folgefarbe", "attribut:einschub",
+    "attribut:startfarbe", "attribut:folgeende", "attribut:einschub",
     "attribut:fuellen", "attribut:rand", "attribut:sichtbar", "attribut:sicht",
     "record:aenderung=quellfarbe", "record:aenderung=quellwert", "record:aenderung=zielfarbe",
     // Exchanges of two cards or of two piles' rules: no customary rule swaps,
