@@ -620,8 +620,7 @@ const std::set<std::string> owedWords = {
     // Stops: a pile that is stopped only some of the time while it holds cards,
     // and a stop by value that halts all other play whenever a card other than
     // the pile's start value is laid on it.
-    "pile:schiebsperre@bedingung=stopp", "pile:schiebsperre@bedingung=keinstopp", "pile:stopp=wert",
-    "aenderung:stopp", "attribut:stopp", "aenderung:gesperrt", "attribut:gesperrt",
+    "pile:schiebsperre@bedingung=stopp", "pile:stopp=wert", "aenderung:gesperrt", "attribut:gesperrt",
     // Pile rules changed or read during play. A foundation's start card matters
     // only while it is empty, after that its suit rule decides, so copying the
     // moved card's suit or value into it changes nothing; no known rule changes
