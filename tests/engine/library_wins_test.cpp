@@ -419,7 +419,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LibraryCase{"skat_klondike", 0, 1, 20000}, LibraryCase{"skorpion", 0, 4, 20000},
                       LibraryCase{"spanische_patience", 0, 1, 20000},
                       LibraryCase{"strassen_und_gassen", 0, 8, 20000}, LibraryCase{"yukon", 1, 6, 20000},
-                      LibraryCase{"yukon", 2, 6, 20000}, LibraryCase{"klondike_joker", 2, 7, 40000},
+                      LibraryCase{"yukon", 2, 6, 20000}, LibraryCase{"klondike_joker", 3, 7, 40000},
                       LibraryCase{"vier_jahreszeiten", 1, 1, 20000},
                       LibraryCase{"vier_jahreszeiten", 2, 3, 20000},
                       LibraryCase{"vier_jahreszeiten", 3, 1, 20000}, LibraryCase{"doublets", 0, 1, 20000},

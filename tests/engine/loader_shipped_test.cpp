@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShippedCase{"kaiser.xml", 1, 104, counts({{"talon", 64}, {"r1", 4}, {"r10", 4}}), 104},
         ShippedCase{"kaiser.xml", 2, 104, counts({{"talon", 64}, {"r1", 4}, {"r10", 4}}), 104},
         ShippedCase{"klondike_joker.xml", 1, 54, counts({{"talon", 26}, {"r1", 1}, {"r7", 7}}), 52},
-        ShippedCase{"klondike_joker.xml", 2, 54, counts({{"talon", 26}, {"r1", 1}, {"r7", 7}}), 52},
+        ShippedCase{"klondike_joker.xml", 3, 54, counts({{"talon", 26}, {"r1", 1}, {"r7", 7}}), 52},
         ShippedCase{"limited.xml", 0, 104, counts({{"talon", 68}, {"r1", 3}, {"r12", 3}}), 104},
         ShippedCase{"lucas.xml", 0, 104, counts({{"talon", 57}, {"g1", 1}, {"g8", 1}, {"r1", 3}, {"r13", 3}}),
                     96},

@@ -53,9 +53,9 @@ class StopsInPlay : public ShippedRules {
 // card moves, the talon deals nothing and the click cannot be undone. By the
 // first rule set the joker waits on the waste like any other card.
 TEST_F(StopsInPlay, KlondikeJokerOnTheWasteGoesIntoARowFirst) {
-    for (int32_t ruleSet : {1, 2}) {
+    for (int32_t ruleSet : {1, 3}) {
         loadShipped("klondike_joker.xml", ruleSet);
-        bool variant = ruleSet == 2;
+        bool variant = ruleSet == 3;
         putCards("talon", {"Herz 9", "Joker"});
         putCards("abwurf", {"Pik 4"});
         putCards("r1", {"v Karo 2", "Pik 8"});
@@ -85,7 +85,7 @@ TEST_F(StopsInPlay, KlondikeJokerOnTheWasteGoesIntoARowFirst) {
 // Klondike with jokers, the variant: the stop ends with the joker's move, and
 // a second joker that then lies on top of the waste stops the table again.
 TEST_F(StopsInPlay, KlondikeJokerBelowAJokerStopsAgain) {
-    loadShipped("klondike_joker.xml", 2);
+    loadShipped("klondike_joker.xml", 3);
     putCards("talon", {"Herz 9", "Joker"});
     putCards("abwurf", {"Joker"});
     putCards("r1", {"v Karo 2", "Pik 8"});
