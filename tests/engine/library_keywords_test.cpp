@@ -617,20 +617,24 @@ const std::set<std::string> owedWords = {
     "pile:sperre@bedingung=belegbar", "pile:sperre@modus=xor", "pile:sperre@aktiv=nein",
     "pile:sperre@status=inaktiv",
     "pile:schiebsperre@aktiv=nein", "pile:schiebsperre@status=inaktiv", "attribut:schiebsperre",
-    // Stops: a pile that is stopped only some of the time while it holds cards,
-    // and a stop by value that halts all other play whenever a card other than
-    // the pile's start value is laid on it.
+    // Stops and locks switched in play: a push lock that lets a pile give only
+    // while it is stopped (the one stop a record sets, the joker waiting on a
+    // waste, may go anywhere but onto a foundation), a stop by value that halts
+    // all other play whenever a card other than the pile's start value is laid
+    // on it, and no customary phase after which a pile gives no more.
     "pile:schiebsperre@bedingung=stopp", "pile:stopp=wert", "aenderung:gesperrt", "attribut:gesperrt",
     // Pile rules changed or read during play. A foundation's start card matters
     // only while it is empty, after that its suit rule decides, so copying the
     // moved card's suit or value into it changes nothing; no known rule changes
-    // an insertion rule, an outline or the shown cards in play.
+    // an insertion rule, an outline or the shown cards in play (a waste that
+    // shows only the last deal would change its count after every play, and
+    // Backspace would then undo the count instead of the play).
     // A refill list reads with blanks around its ids, so a condition's trimmed
     // text names no single id in it, and no game asks whether it is empty.
     "aenderung:folgestart", "aenderung:startfarbe", "aenderung:einschub",
     "aenderung:rand", "aenderung:sichtbar",
     "attribut:startfarbe", "attribut:folgeende", "attribut:einschub",
-    "attribut:fuellen", "attribut:rand", "attribut:sichtbar", "attribut:sicht",
+    "attribut:fuellen", "attribut:rand", "attribut:sichtbar",
     "record:aenderung=quellfarbe", "record:aenderung=quellwert", "record:aenderung=zielfarbe",
     // Exchanges of two cards or of two piles' rules: no customary rule swaps,
     // and the move into a gap is one way.

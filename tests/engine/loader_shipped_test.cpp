@@ -187,6 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShippedCase{"klondike.xml", 1, 52,
                     counts({{"talon", 24}, {"abwurf", 0}, {"g1", 0}, {"r1", 1}, {"r4", 4}, {"r7", 7}}), 52},
         ShippedCase{"klondike.xml", 2, 52, counts({{"talon", 24}, {"r7", 7}}), 52},
+        ShippedCase{"klondike.xml", 3, 52, counts({{"talon", 24}, {"r7", 7}}), 52},
         ShippedCase{"freecell.xml", 1, 52,
                     counts({{"talon", 0}, {"z1", 0}, {"g4", 0}, {"r1", 7}, {"r4", 7}, {"r5", 6}, {"r8", 6}}),
                     52},
