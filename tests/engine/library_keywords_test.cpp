@@ -617,20 +617,19 @@ const std::set<std::string> owedWords = {
     "pile:sperre@bedingung=belegbar", "pile:sperre@modus=xor", "pile:sperre@aktiv=nein",
     "pile:sperre@status=inaktiv",
     "pile:schiebsperre@aktiv=nein", "pile:schiebsperre@status=inaktiv", "attribut:schiebsperre",
-    // Stops: a pile that is stopped only some of the time while it holds cards,
-    // and a stop by value that halts all other play whenever a card other than
-    // the pile's start value is laid on it.
-    "pile:schiebsperre@bedingung=stopp", "pile:schiebsperre@bedingung=keinstopp", "pile:stopp=wert",
-    "aenderung:stopp", "attribut:stopp", "aenderung:gesperrt", "attribut:gesperrt",
-    // Pile rules changed or read during play. The target card of the walk
-    // after a move is the card just laid, whose suit a laying rule copies
-    // before the move in the same undo step; no known rule copies the suit of
-    // a covered or a clicked card. No known rule changes a colour rule, an
-    // insertion rule, an outline or the shown cards in play.
-    "aenderung:folgefarbe", "aenderung:einschub",
-    "aenderung:rand", "aenderung:sichtbar",
-    "attribut:folgefarbe", "attribut:einschub",
-    "attribut:rand", "attribut:sichtbar", "attribut:sicht",
+    // Stops and locks switched in play: a push lock that lets a pile give only
+    // while it is stopped (the one stop a record sets, the joker waiting on a
+    // waste, may go anywhere but onto a foundation), a stop by value that halts
+    // all other play whenever a card other than the pile's start value is laid
+    // on it, and no customary phase after which a pile gives no more.
+    "pile:schiebsperre@bedingung=stopp", "pile:stopp=wert", "aenderung:gesperrt", "attribut:gesperrt",
+    // Pile rules changed or read during play: laying a card at the bottom
+    // checks it only against the start card, so no sensible rule changes an
+    // insertion rule; no known rule changes an outline in play, and a waste
+    // that shows only the last deal would change its count after every play,
+    // so that Backspace would undo the count instead of the play.
+    "aenderung:einschub", "aenderung:rand", "aenderung:sichtbar",
+    "attribut:einschub", "attribut:rand", "attribut:sichtbar",
     // The target card of a move's own laying record is its empty place or the
     // card it covers, so neither a suit nor a value is copied from it; Belagerte
     // Burg takes its free base from the moved card, in the same step.

@@ -875,6 +875,7 @@ INSTANTIATE_TEST_SUITE_P(
     Shipped, ShippedWin,
     ::testing::Values(WinCase{"golf", 1, 3, solveGolf},
                       WinCase{"klondike", 1, 12, [] { return solveKlondike(300000); }},
+                      WinCase{"klondike", 3, 12, [] { return solveKlondike(300000); }},
                       WinCase{"klondike_joker", 1, 2, [] { return solveKlondike(300000); }},
                       // The rule that lets only whole runs onto the foundations is one
                       // of the description's rule records; the solver lays only whole
@@ -888,6 +889,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // next to never won: every card gets three chances of one in
                       // thirteen. Dealt freely, the customary way, most deals come out.
                       WinCase{"dreizehn", 2, 35, countToWin}),
-    [](const ::testing::TestParamInfo<WinCase>& info) { return std::string(info.param.patience); });
+    [](const ::testing::TestParamInfo<WinCase>& info) {
+        // A patience won in more than one rule set names the later ones.
+        std::string name = info.param.patience;
+        return info.param.ruleSet > 1 ? name + "_" + std::to_string(info.param.ruleSet) : name;
+    });
 
 } // namespace
