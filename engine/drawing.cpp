@@ -111,12 +111,11 @@ void drawCards(const Pile& pile, int32_t& x, int32_t& y) {
     y = pile.gridY;
     int32_t step = fanStep(pile);
     for (int32_t j = firstShownSlot(pile); j < pile.count; ++j) {
+        // A joker that has not taken a value yet is drawn as well: left out, it
+        // would make the stock or the waste it lies on look empty.
         const Card& card = pile.cards[j];
-        bool unvaluedJoker = card.value == 0 && card.cardFlags == jokerFlag;
-        if (!unvaluedJoker) {
-            int32_t image = showsBack(card, pile) ? backImageOf(card) : cardImageIndex(card);
-            drawCardImage(x, y, image, crosswiseOf(pile));
-        }
+        int32_t image = showsBack(card, pile) ? backImageOf(card) : cardImageIndex(card);
+        drawCardImage(x, y, image, crosswiseOf(pile));
         if (j < pile.count - 1) stepAlong(pile.direction, x, y, step);
     }
 }

@@ -201,11 +201,15 @@ TEST_F(DrawingTest, FaceDownCardsShowTheirBackAndSichtVerdecktShowsBacks) {
     EXPECT_EQ(pixel(u + 5, 10 * u + 5), back1);
 }
 
-TEST_F(DrawingTest, AJokerWithoutValueIsNotDrawnButAValuedOneIs) {
+// A joker as dealt, without a value, shows like any card: its face up, its
+// back face down.
+TEST_F(DrawingTest, AJokerShowsWithAndWithoutAValue) {
     addPile(1, 1, 8, {card(0, 0, 0, jokerFlag), card(1, 2, 0, jokerFlag)});
+    addPile(1, 10, 8, {card(0, 0, faceDown, jokerFlag)});
     redrawTable(0);
-    EXPECT_EQ(pixel(u + 5, u + 5), table);
+    EXPECT_EQ(pixel(u + 5, u + 5), uprightColour(55));
     EXPECT_EQ(pixel(3 * u + 5, u + 5), uprightColour(55));
+    EXPECT_EQ(pixel(u + 5, 10 * u + 5), back1);
 }
 
 TEST_F(DrawingTest, CrosswisePilesUseTheTurnedImages) {
