@@ -612,9 +612,8 @@ const std::set<std::string> owedWords = {
     // Locks that start switched off, or that a rule switches on: the customary
     // restrictions only ever end during a game (Miss Milligan's waiting place),
     // and a lock by condition says the same where the trigger is the table.
-    // "belegbar" acts like "leer" on the one-card piles that locks name, and
-    // "xor" (some but not all named piles) fits no known rule.
-    "pile:sperre@bedingung=belegbar", "pile:sperre@modus=xor", "pile:sperre@aktiv=nein",
+    // "belegbar" acts like "leer" on the one-card piles that locks name.
+    "pile:sperre@bedingung=belegbar", "pile:sperre@aktiv=nein",
     "pile:sperre@status=inaktiv",
     "pile:schiebsperre@aktiv=nein", "pile:schiebsperre@status=inaktiv", "attribut:schiebsperre",
     // Stops: a pile that is stopped only some of the time while it holds cards,
@@ -625,13 +624,13 @@ const std::set<std::string> owedWords = {
     // Pile rules changed or read during play. A foundation's start card matters
     // only while it is empty, after that its suit rule decides, so copying the
     // moved card's suit or value into it changes nothing; no known rule changes
-    // a colour rule, an insertion rule, an outline or the shown cards in play.
+    // a colour rule, an insertion rule or the shown cards in play.
     // A refill list reads with blanks around its ids, so a condition's trimmed
     // text names no single id in it, and no game asks whether it is empty.
     "aenderung:folgestart", "aenderung:startfarbe", "aenderung:folgefarbe", "aenderung:einschub",
-    "aenderung:rand", "aenderung:sichtbar",
+    "aenderung:sichtbar",
     "attribut:startfarbe", "attribut:folgeende", "attribut:folgefarbe", "attribut:einschub",
-    "attribut:fuellen", "attribut:rand", "attribut:sichtbar", "attribut:sicht",
+    "attribut:fuellen", "attribut:sichtbar", "attribut:sicht",
     "record:aenderung=quellfarbe", "record:aenderung=quellwert", "record:aenderung=zielfarbe",
     // Exchanges of two cards or of two piles' rules: no customary rule swaps,
     // and the move into a gap is one way.

@@ -441,7 +441,8 @@ struct RowGame {
     bool runs;          // an ordered run moves as a whole
     bool emptyTakesAny; // else an empty row stays empty
     enum Stock { noStock, toWaste, toEveryRow } stock;
-    bool emptyTakesKing = false; // a king, or a run from a king, fills an empty row
+    bool emptyTakesKing = false;   // a king, or a run from a king, fills an empty row
+    bool dealsWithoutGaps = false; // no deal while some rows are empty and others not
 };
 
 struct RowGameCase {
@@ -685,10 +686,17 @@ class RowSolver {
                 all.push_back({-1, 0, static_cast<int>(t), order});
             }
         }
-        if (!table.stock.empty()) all.push_back({-2, 0, 0, 0});
+        if (!table.stock.empty() && dealAllowed()) all.push_back({-2, 0, 0, 0});
         std::stable_sort(all.begin(), all.end(),
                          [](const Step& a, const Step& b) { return a.order > b.order; });
         return all;
+    }
+
+    bool dealAllowed() const {
+        if (!game.dealsWithoutGaps) return true;
+        size_t empty = 0;
+        for (const auto& row : table.rows) empty += row.empty() ? 1 : 0;
+        return empty == 0 || empty == table.rows.size();
     }
 
     bool search() {
@@ -737,7 +745,9 @@ INSTANTIATE_TEST_SUITE_P(
         RowGameCase{{"maria", 0, 29, 500000}, {RowGame::otherColour, false, true, RowGame::toWaste}},
         RowGameCase{{"kaiser", 1, 25, 500000}, {RowGame::otherColour, false, true, RowGame::toWaste}},
         RowGameCase{{"kaiser", 2, 25, 500000}, {RowGame::otherColour, false, true, RowGame::toWaste}},
-        RowGameCase{{"zigeuner", 0, 1, 500000}, {RowGame::otherColour, true, true, RowGame::toEveryRow}},
+        RowGameCase{{"zigeuner", 1, 1, 500000}, {RowGame::otherColour, true, true, RowGame::toEveryRow}},
+        RowGameCase{{"zigeuner", 2, 1, 500000},
+                    {RowGame::otherColour, true, true, RowGame::toEveryRow, false, true}},
         RowGameCase{{"miss_milligan", 0, 1, 500000},
                     {RowGame::otherColour, true, false, RowGame::toEveryRow, true}},
         RowGameCase{{"gute_messe", 0, 14, 500000}, {RowGame::anySuit, false, false, RowGame::noStock}},

@@ -1,0 +1,88 @@
+// Shipped patiences whose locks and outlines depend on the state of the table
+// or are switched by their rules during play, tried through the engine's own
+// clicks, moves and undo.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "main_loop.h"
+#include "moves.h"
+#include "rule_test_support.h"
+#include "table.h"
+
+namespace {
+
+using namespace ruletest;
+
+using Cards = std::vector<std::string>;
+
+class SwitchedLocks : public ShippedRules {
+  protected:
+    // A drop of the top card of one pile on another and the walk after it.
+    int32_t drag(const std::string& from, const std::string& onto) {
+        CardPosition source = topOf(from);
+        source.card = pileNamed(from).cards[static_cast<size_t>(source.position)];
+        if (canPickUp(source) != -1) return 0;
+        CardPosition target = topOf(onto);
+        if (target.position < 0) target.position = 0;
+        int32_t moved = tryMove(source, target, -1, 1, -1, 0, 0);
+        if (moved != 0) runRules(24, target, source, -1);
+        return moved;
+    }
+    // A click on a pile with click rules and the walk after it.
+    void click(const std::string& id) {
+        CardPosition cell = topOf(id);
+        if (cell.position < 0) cell.position = 0;
+        CardPosition none;
+        clickMove(cell, none, -1);
+        runRules(24, cell, cell, -1);
+    }
+    std::string outline(const std::string& id) { return getPileAttribute(pileIndex(id), "rand", ""); }
+};
+
+// Miss Milligan's waiting place shows no outline while it is closed; the
+// opening shows it for good, also after a later move is taken back.
+TEST_F(SwitchedLocks, MissMilliganShowsTheWaitingPlaceOnceItOpens) {
+    loadShipped("miss_milligan.xml");
+    EXPECT_EQ(outline("warten"), "nein");
+    putCards("talon", {"Herz 2", "Herz 3", "Herz 4", "Herz 5", "Herz 6", "Kreuz 10", "Pik 8", "Karo 9"});
+    putCards("r1", {});
+    putCards("r3", {});
+    click("r1");
+    EXPECT_EQ(outline("warten"), "nein") << "a move while the stock lasts";
+    EXPECT_EQ(engine.undoAvailable, 0) << "the click moved nothing";
+
+    click("talon");
+    EXPECT_EQ(outline("warten"), "1");
+    EXPECT_EQ(engine.undoAvailable, 0) << "the opening is not taken back";
+    EXPECT_EQ(drag("r1", "r3"), -1);
+    EXPECT_EQ(engine.undoAvailable, 1) << "the outline is shown once, not after every move";
+    undoMove();
+    EXPECT_EQ(pileCards(pileNamed("r1")), (Cards{"Karo 9"}));
+    EXPECT_EQ(outline("warten"), "1");
+}
+
+// Zigeuner's variant deals only when no row is empty or all are; the usual
+// rules deal at any time.
+TEST_F(SwitchedLocks, ZigeunerVariantDealsOnlyWithoutGaps) {
+    struct Case {
+        int32_t ruleSet;
+        int emptyRows;
+        bool deals;
+    };
+    for (Case c :
+         {Case{1, 3, true}, Case{2, 0, true}, Case{2, 1, false}, Case{2, 7, false}, Case{2, 8, true}}) {
+        loadShipped("zigeuner.xml", c.ruleSet);
+        for (int r = 1; r <= c.emptyRows; ++r) putCards("r" + std::to_string(r), {});
+        int32_t stock = pileNamed("talon").count;
+        click("talon");
+        int32_t dealt = stock - pileNamed("talon").count;
+        EXPECT_EQ(dealt, c.deals ? 8 : 0) << "rule set " << c.ruleSet << ", " << c.emptyRows << " empty rows";
+        if (c.deals) {
+            EXPECT_EQ(pileNamed("r1").count, c.emptyRows > 0 ? 1 : 4);
+        }
+    }
+}
+
+} // namespace
