@@ -612,8 +612,7 @@ const std::set<std::string> owedWords = {
     // Locks that start switched off, or that a rule switches on: the customary
     // restrictions only ever end during a game (Miss Milligan's waiting place),
     // and a lock by condition says the same where the trigger is the table.
-    // "belegbar" acts like "leer" on the one-card piles that locks name.
-    "pile:sperre@bedingung=belegbar", "pile:sperre@aktiv=nein",
+    "pile:sperre@aktiv=nein",
     "pile:sperre@status=inaktiv",
     "pile:schiebsperre@aktiv=nein", "pile:schiebsperre@status=inaktiv", "attribut:schiebsperre",
     // Stops: a pile that is stopped only some of the time while it holds cards,

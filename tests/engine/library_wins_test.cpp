@@ -407,7 +407,7 @@ INSTANTIATE_TEST_SUITE_P(
     Library, LibraryWin,
     ::testing::Values(LibraryCase{"baeckerdutzend", 0, 1, 20000}, LibraryCase{"bakers_game", 1, 1, 20000},
                       LibraryCase{"belagerte_burg", 1, 4, 20000}, LibraryCase{"belagerte_burg", 2, 7, 20000},
-                      LibraryCase{"blumengarten", 0, 5, 30000}, LibraryCase{"canfield", 2, 1, 20000},
+                      LibraryCase{"blumengarten", 1, 5, 30000}, LibraryCase{"canfield", 2, 1, 20000},
                       LibraryCase{"doppel_klondike", 0, 6, 32000}, LibraryCase{"drei_gipfel", 0, 1, 20000},
                       LibraryCase{"faecher", 0, 2, 20000}, LibraryCase{"festung", 0, 2, 20000},
                       LibraryCase{"freecell_stufen", 0, 1, 20000}, LibraryCase{"limited", 0, 4, 45000},
@@ -423,7 +423,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LibraryCase{"vier_jahreszeiten", 2, 3, 20000},
                       LibraryCase{"vier_jahreszeiten", 3, 1, 20000}, LibraryCase{"doublets", 0, 1, 20000},
                       LibraryCase{"olymp", 0, 1, 20000}, LibraryCase{"luecken", 0, 4, 20000},
-                      LibraryCase{"bienenkorb", 0, 1, 20000}),
+                      LibraryCase{"bienenkorb", 0, 1, 20000}, LibraryCase{"blumengarten", 2, 5, 30000}),
     [](const ::testing::TestParamInfo<LibraryCase>& info) {
         // A patience won in more than one rule set names the later ones.
         std::string name = info.param.patience;

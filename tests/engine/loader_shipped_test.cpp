@@ -211,7 +211,9 @@ INSTANTIATE_TEST_SUITE_P(
         ShippedCase{"belagerte_burg.xml", 1, 52, counts({{"g1", 1}, {"g4", 1}, {"l1", 6}, {"r4", 6}}), 48},
         ShippedCase{"belagerte_burg.xml", 2, 52,
                     counts({{"g1", 0}, {"g4", 0}, {"l1", 7}, {"l3", 6}, {"r2", 7}, {"r4", 6}}), 52},
-        ShippedCase{"blumengarten.xml", 0, 52, counts({{"strauss", 16}, {"b1", 6}, {"b6", 6}, {"g1", 0}}),
+        ShippedCase{"blumengarten.xml", 1, 52, counts({{"strauss", 16}, {"b1", 6}, {"b6", 6}, {"g1", 0}}),
+                    52},
+        ShippedCase{"blumengarten.xml", 2, 52, counts({{"strauss", 16}, {"b1", 6}, {"b6", 6}, {"g1", 0}}),
                     52},
         ShippedCase{
             "canfield.xml", 1, 52,

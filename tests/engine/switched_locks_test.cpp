@@ -85,4 +85,23 @@ TEST_F(SwitchedLocks, ZigeunerVariantDealsOnlyWithoutGaps) {
     }
 }
 
+// Blumengarten's variant opens each foundation only once the one to its left
+// is complete; the usual rules open them all at once.
+TEST_F(SwitchedLocks, BlumengartenVariantFillsOneFoundationAfterTheOther) {
+    const Cards hearts = {"Herz A", "Herz 2", "Herz 3", "Herz 4",  "Herz 5", "Herz 6",
+                          "Herz 7", "Herz 8", "Herz 9", "Herz 10", "Herz B", "Herz D"};
+    for (int32_t ruleSet : {1, 2}) {
+        loadShipped("blumengarten.xml", ruleSet);
+        putCards("g1", hearts);
+        putCards("b1", {"Pik A"});
+        putCards("b2", {"Herz K"});
+        EXPECT_EQ(drag("b1", "g3"), ruleSet == 1 ? -1 : 0) << "rule set " << ruleSet;
+    }
+    EXPECT_EQ(drag("b1", "g2"), 0) << "the first foundation lacks its king";
+    EXPECT_EQ(drag("b2", "g1"), -1);
+    EXPECT_EQ(drag("b1", "g3"), 0) << "the second foundation is still empty";
+    EXPECT_EQ(drag("b1", "g2"), -1);
+    EXPECT_EQ(pileCards(pileNamed("g2")), (Cards{"Pik A"}));
+}
+
 } // namespace
