@@ -614,7 +614,7 @@ const std::set<std::string> owedWords = {
     // and a lock by condition says the same where the trigger is the table.
     "pile:sperre@aktiv=nein",
     "pile:sperre@status=inaktiv",
-    "pile:schiebsperre@aktiv=nein", "pile:schiebsperre@status=inaktiv", "attribut:schiebsperre",
+    "pile:schiebsperre@aktiv=nein", "pile:schiebsperre@status=inaktiv",
     // Stops: a pile that is stopped only some of the time while it holds cards,
     // and a stop by value that halts all other play whenever a card other than
     // the pile's start value is laid on it.

@@ -443,6 +443,7 @@ struct RowGame {
     enum Stock { noStock, toWaste, toEveryRow } stock;
     bool emptyTakesKing = false;   // a king, or a run from a king, fills an empty row
     bool dealsWithoutGaps = false; // no deal while some rows are empty and others not
+    bool stockFillsGaps = false;   // while the stock lasts, no row moves into an empty one
 };
 
 struct RowGameCase {
@@ -662,6 +663,7 @@ class RowSolver {
                     const auto& onto = table.rows[t];
                     int order = 100 + (reveals ? 300 : 0) + (empties ? 200 : 0) - (settled ? 150 : 0);
                     if (onto.empty()) {
+                        if (game.stockFillsGaps && !table.stock.empty()) continue;
                         bool takes = game.emptyTakesAny || (game.emptyTakesKing && rankOf(row[k]) == 13);
                         if (!takes || empties || static_cast<int>(t) != firstEmpty) continue;
                         order -= 80;
@@ -748,6 +750,8 @@ INSTANTIATE_TEST_SUITE_P(
         RowGameCase{{"zigeuner", 1, 1, 500000}, {RowGame::otherColour, true, true, RowGame::toEveryRow}},
         RowGameCase{{"zigeuner", 2, 1, 500000},
                     {RowGame::otherColour, true, true, RowGame::toEveryRow, false, true}},
+        RowGameCase{{"zigeuner", 3, 8, 3000000},
+                    {RowGame::otherColour, true, true, RowGame::toEveryRow, false, false, true}},
         RowGameCase{{"miss_milligan", 0, 1, 500000},
                     {RowGame::otherColour, true, false, RowGame::toEveryRow, true}},
         RowGameCase{{"gute_messe", 0, 14, 500000}, {RowGame::anySuit, false, false, RowGame::noStock}},

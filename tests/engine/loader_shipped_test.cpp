@@ -276,6 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShippedCase{"yukon.xml", 0, 52, counts({{"r1", 1}, {"r2", 6}, {"r7", 11}}), 52},
         ShippedCase{"zigeuner.xml", 1, 104, counts({{"talon", 80}, {"r1", 3}, {"r8", 3}}), 104},
         ShippedCase{"zigeuner.xml", 2, 104, counts({{"talon", 80}, {"r1", 3}, {"r8", 3}}), 104},
+        ShippedCase{"zigeuner.xml", 3, 104, counts({{"talon", 80}, {"r1", 3}, {"r8", 3}}), 104},
         ShippedCase{"miss_milligan.xml", 0, 104, counts({{"talon", 96}, {"warten", 0}, {"r1", 1}, {"r8", 1}}),
                     104},
         ShippedCase{"vier_jahreszeiten.xml", 1, 52,

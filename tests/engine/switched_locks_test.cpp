@@ -104,4 +104,30 @@ TEST_F(SwitchedLocks, BlumengartenVariantFillsOneFoundationAfterTheOther) {
     EXPECT_EQ(pileCards(pileNamed("g2")), (Cards{"Pik A"}));
 }
 
+// In Zigeuner's third rule set only the deal fills an empty row while the
+// stock lasts; once it is gone, the rows and foundations fill gaps again.
+TEST_F(SwitchedLocks, ZigeunerVariantFillsGapsFromTheStockWhileItLasts) {
+    for (int32_t ruleSet : {1, 3}) {
+        loadShipped("zigeuner.xml", ruleSet);
+        putCards("r1", {});
+        putCards("r4", {});
+        putCards("r2", {"Kreuz 5"});
+        putCards("g1", {"Herz A"});
+        EXPECT_EQ(drag("r2", "r1"), ruleSet == 1 ? -1 : 0) << "rule set " << ruleSet;
+        EXPECT_EQ(drag("g1", "r4"), ruleSet == 1 ? -1 : 0) << "rule set " << ruleSet;
+    }
+    putCards("r3", {"Herz 6"});
+    EXPECT_EQ(drag("r2", "r3"), -1) << "onto a card as ever";
+    putCards("talon", {"Pik 2", "Pik 3", "Pik 4", "Pik 5", "Pik 6", "Pik 7", "Pik 8", "Pik 9"});
+    click("talon");
+    EXPECT_EQ(pileCards(pileNamed("r1")), (Cards{"Pik 9"}));
+    EXPECT_EQ(engine.undoAvailable, 0) << "the last deal is not taken back";
+    putCards("r1", {});
+    EXPECT_EQ(drag("r3", "r1"), -1);
+    EXPECT_EQ(engine.undoAvailable, 1) << "the gaps are opened once, not after every move";
+    EXPECT_EQ(drag("g1", "r4"), 0) << "the Herz A fits no Pik 7";
+    putCards("r4", {});
+    EXPECT_EQ(drag("g1", "r4"), -1);
+}
+
 } // namespace
