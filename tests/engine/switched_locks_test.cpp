@@ -39,6 +39,12 @@ class SwitchedLocks : public ShippedRules {
         runRules(24, cell, cell, -1);
     }
     std::string outline(const std::string& id) { return getPileAttribute(pileIndex(id), "rand", ""); }
+    // The walk that starts a game, new or resumed.
+    void begin() {
+        CardPosition first{1, 0, engine.piles[1].cards[0]};
+        CardPosition none;
+        runRules(64, first, none, -1);
+    }
 };
 
 // Miss Milligan's waiting place shows no outline while it is closed; the
@@ -107,14 +113,15 @@ TEST_F(SwitchedLocks, BlumengartenVariantFillsOneFoundationAfterTheOther) {
 // In Zigeuner's third rule set only the deal fills an empty row while the
 // stock lasts; once it is gone, the rows and foundations fill gaps again.
 TEST_F(SwitchedLocks, ZigeunerVariantFillsGapsFromTheStockWhileItLasts) {
-    for (int32_t ruleSet : {1, 3}) {
+    for (int32_t ruleSet : {1, 2, 3}) {
         loadShipped("zigeuner.xml", ruleSet);
+        begin();
         putCards("r1", {});
         putCards("r4", {});
         putCards("r2", {"Kreuz 5"});
         putCards("g1", {"Herz A"});
-        EXPECT_EQ(drag("r2", "r1"), ruleSet == 1 ? -1 : 0) << "rule set " << ruleSet;
-        EXPECT_EQ(drag("g1", "r4"), ruleSet == 1 ? -1 : 0) << "rule set " << ruleSet;
+        EXPECT_EQ(drag("r2", "r1"), ruleSet < 3 ? -1 : 0) << "rule set " << ruleSet;
+        EXPECT_EQ(drag("g1", "r4"), ruleSet < 3 ? -1 : 0) << "rule set " << ruleSet;
     }
     putCards("r3", {"Herz 6"});
     EXPECT_EQ(drag("r2", "r3"), -1) << "onto a card as ever";
@@ -128,6 +135,17 @@ TEST_F(SwitchedLocks, ZigeunerVariantFillsGapsFromTheStockWhileItLasts) {
     EXPECT_EQ(drag("g1", "r4"), 0) << "the Herz A fits no Pik 7";
     putCards("r4", {});
     EXPECT_EQ(drag("g1", "r4"), -1);
+}
+
+// A game of the third rule set resumed after the last deal starts with its
+// gaps open.
+TEST_F(SwitchedLocks, ZigeunerVariantResumedWithoutStockKeepsGapsOpen) {
+    loadShipped("zigeuner.xml", 3);
+    putCards("talon", {});
+    putCards("r1", {});
+    putCards("r2", {"Kreuz 5"});
+    begin();
+    EXPECT_EQ(drag("r2", "r1"), -1);
 }
 
 } // namespace
