@@ -609,10 +609,6 @@ std::string listed(const std::vector<std::string>& words) {
 // shrinks.
 // clang-format off
 const std::set<std::string> owedWords = {
-    // Locks that start switched off: the customary restrictions only ever end
-    // during a game (Miss Milligan's waiting place), and a lock by condition
-    // says the same where the trigger is the table.
-    "pile:sperre@aktiv=nein", "pile:sperre@status=inaktiv",
     // Stops: a pile that is stopped only some of the time while it holds cards,
     // and a stop by value that halts all other play whenever a card other than
     // the pile's start value is laid on it.

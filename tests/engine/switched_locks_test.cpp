@@ -80,6 +80,7 @@ TEST_F(SwitchedLocks, ZigeunerVariantDealsOnlyWithoutGaps) {
     for (Case c :
          {Case{1, 3, true}, Case{2, 0, true}, Case{2, 1, false}, Case{2, 7, false}, Case{2, 8, true}}) {
         loadShipped("zigeuner.xml", c.ruleSet);
+        begin();
         for (int r = 1; r <= c.emptyRows; ++r) putCards("r" + std::to_string(r), {});
         int32_t stock = pileNamed("talon").count;
         click("talon");
@@ -98,6 +99,7 @@ TEST_F(SwitchedLocks, BlumengartenVariantFillsOneFoundationAfterTheOther) {
                           "Herz 7", "Herz 8", "Herz 9", "Herz 10", "Herz B", "Herz D"};
     for (int32_t ruleSet : {1, 2}) {
         loadShipped("blumengarten.xml", ruleSet);
+        begin();
         putCards("g1", hearts);
         putCards("b1", {"Pik A"});
         putCards("b2", {"Herz K"});
