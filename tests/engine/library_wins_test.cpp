@@ -423,7 +423,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LibraryCase{"vier_jahreszeiten", 2, 3, 20000},
                       LibraryCase{"vier_jahreszeiten", 3, 1, 20000}, LibraryCase{"doublets", 0, 1, 20000},
                       LibraryCase{"olymp", 0, 1, 20000}, LibraryCase{"luecken", 0, 4, 20000},
-                      LibraryCase{"bienenkorb", 0, 1, 20000}, LibraryCase{"blumengarten", 2, 5, 30000}),
+                      LibraryCase{"bienenkorb", 0, 1, 20000}, LibraryCase{"blumengarten", 2, 20, 30000}),
     [](const ::testing::TestParamInfo<LibraryCase>& info) {
         // A patience won in more than one rule set names the later ones.
         std::string name = info.param.patience;

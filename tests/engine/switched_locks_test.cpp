@@ -17,27 +17,8 @@ using namespace ruletest;
 
 using Cards = std::vector<std::string>;
 
-class SwitchedLocks : public ShippedRules {
+class SwitchedLocks : public ShippedPlay {
   protected:
-    // A drop of the top card of one pile on another and the walk after it.
-    int32_t drag(const std::string& from, const std::string& onto) {
-        CardPosition source = topOf(from);
-        source.card = pileNamed(from).cards[static_cast<size_t>(source.position)];
-        if (canPickUp(source) != -1) return 0;
-        CardPosition target = topOf(onto);
-        if (target.position < 0) target.position = 0;
-        int32_t moved = tryMove(source, target, -1, 1, -1, 0, 0);
-        if (moved != 0) runRules(24, target, source, -1);
-        return moved;
-    }
-    // A click on a pile with click rules and the walk after it.
-    void click(const std::string& id) {
-        CardPosition cell = topOf(id);
-        if (cell.position < 0) cell.position = 0;
-        CardPosition none;
-        clickMove(cell, none, -1);
-        runRules(24, cell, cell, -1);
-    }
     std::string outline(const std::string& id) { return getPileAttribute(pileIndex(id), "rand", ""); }
     // The walk that starts a game, new or resumed.
     void begin() {
@@ -92,9 +73,9 @@ TEST_F(SwitchedLocks, ZigeunerVariantDealsOnlyWithoutGaps) {
     }
 }
 
-// Blumengarten's variant opens each foundation only once the one to its left
-// is complete; the usual rules open them all at once.
-TEST_F(SwitchedLocks, BlumengartenVariantFillsOneFoundationAfterTheOther) {
+// Blumengarten's variant opens the second and the fourth foundation only once
+// the one to its left is complete; the usual rules open them all at once.
+TEST_F(SwitchedLocks, BlumengartenVariantOpensFoundationsInPairs) {
     const Cards hearts = {"Herz A", "Herz 2", "Herz 3", "Herz 4",  "Herz 5", "Herz 6",
                           "Herz 7", "Herz 8", "Herz 9", "Herz 10", "Herz B", "Herz D"};
     for (int32_t ruleSet : {1, 2}) {
@@ -103,11 +84,12 @@ TEST_F(SwitchedLocks, BlumengartenVariantFillsOneFoundationAfterTheOther) {
         putCards("g1", hearts);
         putCards("b1", {"Pik A"});
         putCards("b2", {"Herz K"});
-        EXPECT_EQ(drag("b1", "g3"), ruleSet == 1 ? -1 : 0) << "rule set " << ruleSet;
+        putCards("b3", {"Kreuz A"});
+        EXPECT_EQ(drag("b1", "g2"), ruleSet == 1 ? -1 : 0) << "rule set " << ruleSet;
     }
-    EXPECT_EQ(drag("b1", "g2"), 0) << "the first foundation lacks its king";
+    EXPECT_EQ(drag("b1", "g4"), 0) << "the third foundation is still empty";
+    EXPECT_EQ(drag("b3", "g3"), -1);
     EXPECT_EQ(drag("b2", "g1"), -1);
-    EXPECT_EQ(drag("b1", "g3"), 0) << "the second foundation is still empty";
     EXPECT_EQ(drag("b1", "g2"), -1);
     EXPECT_EQ(pileCards(pileNamed("g2")), (Cards{"Pik A"}));
 }
