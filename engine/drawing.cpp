@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "card_images.h"
 #include "clock.h"
 #include "direction.h"
 #include "engine_state.h"
@@ -276,7 +277,7 @@ void drawCardImage(int32_t x, int32_t y, int32_t index, int32_t crosswise) {
     int32_t h = engine.tableRows;
     if (crosswise == 0 && (x > w || y > h)) return;
     if (crosswise != 0 && (x > w - 2 || y > h + 2)) return;
-    const plat::Image& image = crosswise != 0 ? engine.crosswiseImages[index] : engine.cardImages[index];
+    const plat::Image& image = crosswise != 0 ? crosswiseImage(index) : cardImage(index);
     plat::putImage(x * engine.unit, y * engine.unit, image, plat::PutMode::Transparent);
 }
 
@@ -345,13 +346,13 @@ void animateMove(const CardPosition& source, int32_t targetPile, int32_t targetS
     plat::Image sprite = plat::createImage(w, h);
     plat::Image background = plat::createImage(w, h);
     int32_t faces = mode & modeFaceMask;
-    const auto& images = crosswise ? engine.crosswiseImages : engine.cardImages;
     int32_t cx = dx;
     int32_t cy = dy;
     for (int32_t j = slot; j < slot + k; ++j) {
         const Card& card = from.cards[j];
         bool back = faces == modeBacks || (faces != modeFaces && showsBack(card, from));
-        copyImageInto(sprite, images[back ? backImageOf(card) : cardImageIndex(card)], cx, cy);
+        int32_t index = back ? backImageOf(card) : cardImageIndex(card);
+        copyImageInto(sprite, crosswise ? crosswiseImage(index) : cardImage(index), cx, cy);
         stepAlong(from.direction, cx, cy, a);
     }
 

@@ -40,6 +40,8 @@ struct EngineState {
     int32_t deckPoolCount = 0;
     std::vector<plat::Image> cardImages = std::vector<plat::Image>(56);
     std::vector<plat::Image> crosswiseImages = std::vector<plat::Image>(56);
+    // The file of each card image not read yet (card_images.h); empty once read.
+    std::vector<std::string> unreadCardImages = std::vector<std::string>(56);
 
     // Scalars.
     int32_t tableColumns = 30;

@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "card_images.h"
 #include "clock.h"
 #include "engine_state.h"
 #include "files.h"
@@ -90,44 +91,14 @@ std::string backPath(const std::string& back) {
     return "karten\\ruecken\\" + back + ".bmp";
 }
 
-void loadCardImage(int32_t index, const std::string& path) {
-    int32_t u = engine.unit;
-    engine.cardImages[index] = plat::createImage(4 * u, 6 * u, 0);
-    plat::loadBmp(path, engine.cardImages[index]);
-}
-
-void loadCardImages() {
+// Names the files only: each image is read when it is first drawn.
+void nameCardImages() {
     std::string back1 = engine.cardBackName;
     std::string back2 = plat::fileExists(backPath(engine.cardBackName + "_2")) ? engine.cardBackName + "_2"
                                                                                : engine.cardBackName;
     if (engine.backMode == 1) back2 = back1;
     if (engine.backMode == 2) back1 = back2;
-
-    loadCardImage(0, cardImagePath("leer.bmp"));
-    loadCardImage(53, backPath(back1));
-    loadCardImage(54, backPath(back2));
-    loadCardImage(55, cardImagePath("joker.bmp"));
-    for (int32_t i = 0; i <= 51; ++i) {
-        std::string suit = suitNames[i / 13 + 1];
-        std::transform(suit.begin(), suit.end(), suit.begin(),
-                       [](unsigned char c) { return std::tolower(c); });
-        int32_t value = i % 13 + 2;
-        std::string digits = (value < 10 ? "0" : "") + std::to_string(value);
-        loadCardImage(i + 1, cardImagePath(suit + digits + ".bmp"));
-    }
-}
-
-// Each card turned by a quarter: its top edge becomes its left edge.
-void makeCrosswiseImages() {
-    int32_t u = engine.unit;
-    for (int32_t i = 0; i < 56; ++i) {
-        const plat::Image& upright = engine.cardImages[i];
-        plat::Image turned = plat::createImage(6 * u, 4 * u, plat::transparentColour);
-        for (int32_t x = 0; x < 4 * u; ++x)
-            for (int32_t y = 0; y < 6 * u; ++y)
-                plat::setImagePixel(turned, y, 4 * u - 1 - x, plat::imagePixel(upright, x, y));
-        engine.crosswiseImages[i] = std::move(turned);
-    }
+    nameCardImageFiles(cardImagePath(""), backPath(back1), backPath(back2));
 }
 
 void resolveReferencePiles() {
@@ -148,18 +119,6 @@ void replaceOddLetters() {
         if (engine.piles[i].letter < 33 || engine.piles[i].letter > 127) engine.piles[i].letter = 'X';
 }
 
-// The card set the images were read for.
-struct CardSet {
-    int32_t unit = 0;
-    std::string setName;
-    std::string backName;
-    bool operator==(const CardSet&) const = default;
-};
-
-CardSet currentCardSet() {
-    return {engine.unit, engine.cardSetName, engine.cardBackName};
-}
-
 // The names come from the settings file and become paths: one that is no plain
 // name is a set that does not exist.
 void keepPlainCardNames() {
@@ -168,16 +127,14 @@ void keepPlainCardNames() {
     if (!isPlainName(engine.cardBackName)) engine.cardBackName = standard;
 }
 
-// The card images and the screen's pages need no window: they are made before it
-// opens, and the images made again only when the screen set-up chose smaller
-// cards for a small desktop.
+// The screen's pages need no window: they are made before it opens. The card
+// images are named once the screen set-up has chosen the card set (smaller cards
+// for a small desktop).
 void setUpScreenAndCards() {
     keepPlainCardNames();
-    CardSet read = currentCardSet();
     plat::reserveScreenPages((engine.tableColumns + 4) * engine.unit, (engine.tableRows + 8) * engine.unit);
-    loadCardImages();
     setUpScreen();
-    if (!(currentCardSet() == read)) loadCardImages();
+    nameCardImages();
 }
 
 int32_t recordWithId(const std::vector<RuleRecord>& records, int32_t n, const std::string& id) {
@@ -293,10 +250,6 @@ void startGame(const std::string& name) {
     plat::setWindowTitle("quendalor - " + title);
     plat::setDrawColour(0x000000);
     plat::clearScreen(libraryPalette.backgroundColour);
-
-    if (engine.anyPileCrosswise) makeCrosswiseImages();
-    if (!engine.anyPileUpright)
-        for (plat::Image& image : engine.cardImages) image = plat::Image{};
 
     resolveReferencePiles();
     replaceOddLetters();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "board_menu.h"
+#include "card_images.h"
 #include "clock.h"
 #include "command_line.h"
 #include "drawing.h"
@@ -140,6 +141,7 @@ void runEngine(const std::vector<std::string>& args) {
     refreshTable();
     redrawTable(0);
     plat::unlockScreen();
+    readRemainingCardImages();
     CardPosition target;
     if (engine.pileCount >= 1) target = {1, 0, engine.piles[1].cards[0]};
     CardPosition source;

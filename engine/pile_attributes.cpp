@@ -242,7 +242,10 @@ std::string getPileAttribute(int32_t index, const std::string& keyword, const st
     if (keyword == "folgewert") return pile.valueRule;
     if (keyword == "folgeschieb") return pile.moveRule;
     if (keyword == "einschub") return pile.insertRule;
-    if (keyword == "fuellen") return pile.refillFrom;
+    // The list as it was written: the blanks that writing wraps around it for
+    // the id search are no part of it, so a condition can name the list and an
+    // exchange between two piles keeps it as it was.
+    if (keyword == "fuellen") return bareId(pile.refillFrom);
     if (keyword == "rand") return readOutline(pile.outlineSlots);
     if (keyword == "sichtbar") return pile.visible == unlimited ? "komplett" : numberText(pile.visible);
     if (keyword == "anzeige" || keyword == "sperre" || keyword == "schiebsperre")

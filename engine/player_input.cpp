@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "card_images.h"
 #include "clock.h"
 #include "drawing.h"
 #include "engine_state.h"
@@ -183,9 +184,9 @@ void buildDragImage(Drag& drag, const Pile& pile, int32_t shown) {
     drag.background = plat::createImage(w, h);
     int32_t x = (pile.direction & 4) ? w - cardWidth(pile) : 0;
     int32_t y = (pile.direction & 1) ? h - cardHeight(pile) : 0;
-    const auto& images = isUpright(pile) ? engine.cardImages : engine.crosswiseImages;
     for (int32_t slot = drag.cell.position; slot < drag.cell.position + shown; ++slot) {
-        copyImageInto(drag.image, images[static_cast<size_t>(cardImageIndex(pile.cards[slot]))], x, y);
+        int32_t index = cardImageIndex(pile.cards[slot]);
+        copyImageInto(drag.image, isUpright(pile) ? cardImage(index) : crosswiseImage(index), x, y);
         if (pile.direction & 1)
             y -= u;
         else if (pile.direction & 2)

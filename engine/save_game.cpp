@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "card_images.h"
 #include "engine_state.h"
 #include "files.h"
 #include "input.h"
@@ -534,9 +535,6 @@ void endGame(int32_t outcome) {
         CardPosition source;
         runRules(event, target, source, -1);
     }
-    for (int i = 0; i < 56; ++i) {
-        engine.cardImages[i] = plat::Image{};
-        engine.crosswiseImages[i] = plat::Image{};
-    }
+    dropCardImages();
     printResultAndEnd();
 }

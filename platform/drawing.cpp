@@ -143,9 +143,8 @@ uint32_t drawColour() {
 }
 
 void clearScreen(uint32_t colour) {
-    uint32_t* page = work();
-    if (!page) return;
-    std::fill(page, page + size_t(screenWidth()) * screenHeight(), colour & 0xFFFFFF);
+    if (!screenIsOpen()) return;
+    pages::fill(workPage(), colour & 0xFFFFFF);
     cursorRow = 1;
     cursorColumn = 1;
     pages::touched(workPage());

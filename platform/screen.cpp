@@ -2,8 +2,10 @@
 // page reaches the window.
 #include "screen.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <vector>
+#include <memory>
+#include <optional>
 
 #include "backend.h"
 #include "screen_pages.h"
@@ -14,12 +16,24 @@ namespace {
 constexpr double framePeriod = 1.0 / 60.0;
 constexpr int maxSide = 16384; // no window is larger; keeps the page sizes sane
 
+// A page's memory is written only once something draws on it, reads it or shows
+// it: a page cleared to one colour, or copied from the other, keeps only that
+// fact until then. The window's first frame so writes one page instead of both,
+// and the other page's copy of the table is made after the frame is up: every
+// page of memory written for the first time costs the system a fault.
+struct Page {
+    std::unique_ptr<uint32_t[]> pixels; // allocated unwritten
+    size_t size = 0;
+    std::optional<uint32_t> fill; // every pixel this colour, not written yet
+};
+
 struct Screen {
     bool open = false;
     int width = 0;
     int height = 0;
     int rows = 1;
-    std::vector<uint32_t> page[2];
+    Page page[2];
+    int owedCopy = -1; // the page that holds a copy of the other one, not written yet
     int work = 0;
     int visible = 0;
     bool locked = false;
@@ -30,8 +44,36 @@ struct Screen {
 
 Screen screen;
 
+// A black page of that size.
+void makePage(Page& page, size_t size) {
+    if (page.size != size) {
+        page.pixels.reset(new uint32_t[size]);
+        page.size = size;
+    }
+    page.fill = 0;
+}
+
+uint32_t* written(Page& page) {
+    if (page.fill) {
+        std::fill(page.pixels.get(), page.pixels.get() + page.size, *page.fill);
+        page.fill.reset();
+    }
+    return page.pixels.get();
+}
+
+void writeOwedCopy() {
+    if (screen.owedCopy < 0) return;
+    Page& to = screen.page[screen.owedCopy];
+    Page& from = screen.page[1 - screen.owedCopy];
+    const uint32_t* source = written(from);
+    std::copy(source, source + from.size, to.pixels.get());
+    to.fill.reset();
+    screen.owedCopy = -1;
+}
+
 void present() {
-    backend::present(screen.page[screen.visible].data(), screen.width, screen.height);
+    if (screen.owedCopy == screen.visible) writeOwedCopy();
+    backend::present(written(screen.page[screen.visible]), screen.width, screen.height);
     screen.changed = false;
     screen.lastPresent = backend::monotonicSeconds();
 }
@@ -51,7 +93,17 @@ namespace pages {
 
 uint32_t* pixels(int page) {
     if (!screen.open || !validPage(page)) return nullptr;
-    return screen.page[page].data();
+    writeOwedCopy(); // the caller may change this page, which the other one may still copy
+    return written(screen.page[page]);
+}
+
+void fill(int page, uint32_t colour) {
+    if (!screen.open || !validPage(page)) return;
+    if (screen.owedCopy == page)
+        screen.owedCopy = -1; // nothing of the copy is left
+    else
+        writeOwedCopy();
+    screen.page[page].fill = colour;
 }
 
 void touched(int page) {
@@ -89,7 +141,8 @@ bool openScreen(int width, int height, int textRows) {
     screen.width = width;
     screen.height = height;
     screen.rows = textRows;
-    for (auto& page : screen.page) page.assign(size_t(width) * size_t(height), 0);
+    for (Page& page : screen.page) makePage(page, size_t(width) * size_t(height));
+    screen.owedCopy = -1;
     screen.work = 0;
     screen.visible = 0;
     screen.locked = false;
@@ -136,7 +189,7 @@ void prepareScreen() {
 
 void reserveScreenPages(int width, int height) {
     if (screen.open || width < 1 || height < 1 || width > maxSide || height > maxSide) return;
-    for (auto& page : screen.page) page.assign(size_t(width) * size_t(height), 0);
+    for (Page& page : screen.page) makePage(page, size_t(width) * size_t(height));
 }
 
 void setWindowTitle(const std::string& latin1Title) {
@@ -175,7 +228,16 @@ void copyPage(int from, int to) {
     // A table redraw copies the finished page back first; mostly nothing was drawn
     // over it since, and a copy of the same pixels would cost a whole page for nothing.
     if (screen.pagesAlike) return;
-    screen.page[to] = screen.page[from];
+    if (screen.owedCopy == from) writeOwedCopy();
+    Page& source = screen.page[from];
+    Page& target = screen.page[to];
+    if (source.fill) {
+        target.fill = source.fill;
+        if (screen.owedCopy == to) screen.owedCopy = -1;
+    } else {
+        target.fill.reset();
+        screen.owedCopy = to;
+    }
     pages::touched(to);
     screen.pagesAlike = true;
 }

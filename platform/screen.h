@@ -26,8 +26,8 @@ void desktopSize(int& width, int& height);
 // program knows that it will open one. Optional: openScreen and desktopSize load
 // it themselves.
 void prepareScreen();
-// Makes the two black pages of a screen of this size ahead of openScreen, which
-// takes them when it opens one of that size.
+// Makes the memory of the two pages of a screen of this size ahead of openScreen,
+// which takes it when it opens one of that size.
 void reserveScreenPages(int width, int height);
 // The title is Latin-1 bytes; the backend converts it for the window system.
 void setWindowTitle(const std::string& latin1Title);

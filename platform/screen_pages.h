@@ -6,6 +6,8 @@ namespace plat::pages {
 
 // Pixels of page 0 or 1 (width * height, row by row); nullptr when no screen is open.
 uint32_t* pixels(int page);
+// Clears page 0 or 1 to one colour.
+void fill(int page, uint32_t colour);
 // Drawing touched this page: when it is the visible one, the window needs a new frame,
 // which is shown at the throttled rate.
 void touched(int page);

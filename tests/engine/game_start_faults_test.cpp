@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "card_images.h"
 #include "command_line.h"
 #include "engine_state.h"
 #include "game_start.h"
@@ -109,9 +110,9 @@ TEST_F(GameStartFaultsTest, CardImagesThatAreNoFilesStayBlack) {
     ASSERT_EQ(mkfifo((folder / "karten" / "40standard" / "leer.bmp").c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", folder / "karten" / "ruecken" / "40standard.bmp");
     start("t");
-    EXPECT_EQ(plat::imagePixel(engine.cardImages[0], 5, 5), 0u);
-    EXPECT_EQ(plat::imagePixel(engine.cardImages[53], 5, 5), 0u);
-    EXPECT_EQ(engine.cardImages[53].width, 40);
+    EXPECT_EQ(plat::imagePixel(cardImage(0), 5, 5), 0u);
+    EXPECT_EQ(plat::imagePixel(cardImage(53), 5, 5), 0u);
+    EXPECT_EQ(cardImage(53).width, 40);
 }
 
 // Set and back names become paths; one that is no plain name is a set that

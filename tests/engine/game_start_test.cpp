@@ -12,7 +12,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "card_images.h"
 #include "clock.h"
+#include "drawing.h"
 #include "engine_state.h"
 #include "files.h"
 #include "game_start.h"
@@ -185,9 +187,8 @@ TEST_F(GameStartTest, CardImagesBySlot) {
     fs::remove(folder / "karten" / "40standard" / "kreuz05.bmp");
     writeDescription("t", "<spiel name='t'><feld id='a' x='1' y='1'></feld></spiel>");
     start("t");
-    ASSERT_EQ(engine.cardImages.size(), 56u);
     for (int slot = 0; slot < 56; ++slot) {
-        const plat::Image& image = engine.cardImages[slot];
+        const plat::Image& image = cardImage(slot);
         ASSERT_EQ(image.width, 40) << slot;
         ASSERT_EQ(image.height, 60) << slot;
         uint32_t expected = slot == 17 ? 0 : colourOfFile(slot); // Kreuz 5 is missing: black
@@ -195,8 +196,31 @@ TEST_F(GameStartTest, CardImagesBySlot) {
     }
 }
 
-// The images are read before the window opens, for the player's cards; a desktop
-// too small for them makes the screen set-up choose smaller ones, read in their turn.
+// Each image is read when it is first drawn, so that the first frame waits only
+// for the cards it shows; the rest are read once it is up.
+TEST_F(GameStartTest, CardImagesAreReadOnFirstUseAndTheRestAfterTheFirstFrame) {
+    writeDescription("t", "<spiel name='t'><feld id='a' x='1' y='1'></feld></spiel>");
+    start("t");
+    for (int slot = 0; slot < 56; ++slot) EXPECT_TRUE(engine.cardImages[slot].pixels.empty()) << slot;
+    drawCardImage(1, 1, 20, 0);
+    EXPECT_EQ(plat::readPixel(plat::workPage(), 15, 15), colourOfFile(20));
+    EXPECT_EQ(plat::imagePixel(engine.cardImages[20], 5, 5), colourOfFile(20));
+    EXPECT_TRUE(engine.cardImages[21].pixels.empty());
+    EXPECT_TRUE(engine.crosswiseImages[20].pixels.empty()); // no pile lies crosswise
+
+    fs::remove(folder / "karten" / "40standard" / "kreuz08.bmp"); // slot 20, read already: stays
+    readRemainingCardImages();
+    for (int slot = 0; slot < 56; ++slot) {
+        EXPECT_EQ(plat::imagePixel(engine.cardImages[slot], 5, 5), colourOfFile(slot)) << slot;
+        EXPECT_TRUE(engine.crosswiseImages[slot].pixels.empty()) << slot;
+    }
+    // Out of range: no image, and nothing read.
+    EXPECT_TRUE(cardImage(56).pixels.empty());
+    EXPECT_TRUE(crosswiseImage(-1).pixels.empty());
+}
+
+// A desktop too small for the player's cards makes the screen set-up choose
+// smaller ones, whose images are read.
 TEST_F(GameStartTest, CardImagesAreThoseOfTheSetTheDesktopLeaves) {
     plat::memory::setDesktopSize(700, 500);
     engine.unit = 16;
@@ -206,9 +230,9 @@ TEST_F(GameStartTest, CardImagesAreThoseOfTheSetTheDesktopLeaves) {
     start("t");
     ASSERT_EQ(engine.unit, 10);
     for (int slot : {0, 1, 52, 53, 54, 55}) {
-        EXPECT_EQ(engine.cardImages[slot].width, 40) << slot;
-        EXPECT_EQ(engine.cardImages[slot].height, 60) << slot;
-        EXPECT_EQ(plat::imagePixel(engine.cardImages[slot], 5, 5), colourOfFile(slot)) << slot;
+        EXPECT_EQ(cardImage(slot).width, 40) << slot;
+        EXPECT_EQ(cardImage(slot).height, 60) << slot;
+        EXPECT_EQ(plat::imagePixel(cardImage(slot), 5, 5), colourOfFile(slot)) << slot;
     }
 }
 
@@ -228,8 +252,8 @@ TEST_F(GameStartTest, BackModes) {
         engine.unit = 10;
         engine.backMode = c.mode;
         start("t");
-        EXPECT_EQ(plat::imagePixel(engine.cardImages[53], 5, 5), colourOfFile(c.first)) << c.mode;
-        EXPECT_EQ(plat::imagePixel(engine.cardImages[54], 5, 5), colourOfFile(c.second)) << c.mode;
+        EXPECT_EQ(plat::imagePixel(cardImage(53), 5, 5), colourOfFile(c.first)) << c.mode;
+        EXPECT_EQ(plat::imagePixel(cardImage(54), 5, 5), colourOfFile(c.second)) << c.mode;
     }
 }
 
@@ -289,7 +313,7 @@ TEST_F(GameStartTest, ResumeTakesTheSavedGameAndDeletesTheFile) {
     EXPECT_EQ(engine.piles[3].letter, 'Q');
     EXPECT_EQ(engine.actionRules[1].nextOnSuccess, 2); // jump indexes kept as read
     EXPECT_EQ(engine.actionRules[1].nextOnFailure, 77);
-    EXPECT_EQ(engine.cardImages[1].width, 40);
+    EXPECT_EQ(cardImage(1).width, 40);
 
     // The second start finds no file and begins a new game.
     plat::memory::reset();
@@ -311,6 +335,8 @@ TEST_F(GameStartTest, CrosswiseImagesAreTurnedAndUprightOnesFreed) {
     engine.unit = 10;
     start("t");
     EXPECT_EQ(engine.anyPileUpright, 0);
+    EXPECT_EQ(plat::imagePixel(crosswiseImage(9), 30, 20), colourOfFile(9)); // turned on first use
+    readRemainingCardImages(); // as the start does once the first frame is up
     for (int slot = 0; slot < 56; ++slot) {
         EXPECT_TRUE(engine.cardImages[slot].pixels.empty()) << slot;
         const plat::Image& turned = engine.crosswiseImages[slot];

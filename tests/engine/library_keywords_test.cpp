@@ -614,34 +614,33 @@ const std::set<std::string> owedWords = {
     // the pile's start value is laid on it.
     "pile:schiebsperre@bedingung=stopp", "pile:schiebsperre@bedingung=keinstopp", "pile:stopp=wert",
     "aenderung:stopp", "attribut:stopp", "aenderung:gesperrt", "attribut:gesperrt",
-    // Pile rules changed or read during play. A foundation's start card matters
-    // only while it is empty, after that its suit rule decides, so copying the
-    // moved card's suit or value into it changes nothing; no known rule changes
-    // a colour rule, an insertion rule or the shown cards in play.
-    // A refill list reads with blanks around its ids, so a condition's trimmed
-    // text names no single id in it, and no game asks whether it is empty.
-    "aenderung:folgestart", "aenderung:startfarbe", "aenderung:folgefarbe", "aenderung:einschub",
+    // Pile rules changed or read during play. The target card of the walk
+    // after a move is the card just laid, whose suit a laying rule copies
+    // before the move in the same undo step; no known rule copies the suit of
+    // a covered or a clicked card. No known rule changes a colour rule, an
+    // insertion rule or the shown cards in play.
+    "aenderung:folgefarbe", "aenderung:einschub",
     "aenderung:sichtbar",
-    "attribut:startfarbe", "attribut:folgeende", "attribut:folgefarbe", "attribut:einschub",
-    "attribut:fuellen", "attribut:sichtbar", "attribut:sicht",
-    "record:aenderung=quellfarbe", "record:aenderung=quellwert", "record:aenderung=zielfarbe",
-    // Exchanges of two cards or of two piles' rules: no customary rule swaps,
-    // and the move into a gap is one way.
-    "record:aenderung@opt=tausch", "record:lege@opt=tausch",
-    // Comparisons and conditions: two cards of one suit and one deck never tie,
-    // so "at most" and "at least" act as "below" and "above"; "startfolge"
-    // judges a whole pile from its bottom card, where the pile's own colour
-    // rule already says the same; no patience moves a pile only onto a larger
-    // one; the one natural "quelle" is the mirror of Monte Carlo's "ziel".
-    "record:vergleich[wert]=kleinergleich", "record:vergleich[wert]=groessergleich",
-    "record:bedingung@folge=farbe", "record:bedingung@folge=farbwechsel", "record:bedingung@umschichten=auf",
-    "record:lege@umschichten=auf", "record:bedingung=quelle",
-    // Pile rules without a customary home: building by a step either way, runs
-    // laid reversed, click deals face down or only onto runs, and auto rules
-    // that say no more than the pile's own laying rules. A free start by
-    // reference acts exactly like "belegt".
-    "pile:folgestart@bedingung=frei", "folgewert=aufab#", "pile:folgeschieb=umdrehen",
-    "pile:auto=farbwechsel", "pile:auto=wert", "pile:ziel@sicht=verdeckt", "pile:ziel@bedingung=folge",
+    "attribut:folgefarbe", "attribut:einschub",
+    "attribut:sichtbar", "attribut:sicht",
+    // The target card of a move's own laying record is its empty place or the
+    // card it covers, so neither a suit nor a value is copied from it; Belagerte
+    // Burg takes its free base from the moved card, in the same step.
+    "record:aenderung=zielfarbe", "record:aenderung=zielwert",
+    // Exchanges of two piles' attributes: no customary rule swaps a pile's
+    // rules or counters with another's.
+    "record:aenderung@opt=tausch",
+    // Conditions: "startfolge" judges a whole pile from its bottom card, where
+    // the pile's own colour rule already says the same.
+    "record:bedingung@folge=farbe", "record:bedingung@folge=farbwechsel",
+    // Pile rules without a customary home: no game deals face down by a click
+    // (a face-down top card blocks its pile) or only onto piles that hold a
+    // run from their start card; no game's auto target builds by colour
+    // change.
+    // A free start by reference acts exactly like "belegt", and the one pile
+    // begun from a pile that never empties, in Lücken, says "voll".
+    "pile:folgestart@bedingung=frei",
+    "pile:auto=farbwechsel", "pile:ziel@sicht=verdeckt", "pile:ziel@bedingung=folge",
     // Read by the loader but acted on by nothing: a card condition ignores
     // "leer" (and skips empty piles anyway), and a lege reads only whether its
     // order is reversed; placed anywhere they would mislead a reader.

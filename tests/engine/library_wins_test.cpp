@@ -195,7 +195,7 @@ int64_t promise() {
 struct PackedTable {
     std::vector<int32_t> fields;
     std::vector<Card> cards;
-    std::vector<std::string> rules; // rules may change a pile's own rule words
+    std::vector<std::string> rules; // rules may change a pile's own rule words and refill list
 };
 
 PackedTable pack() {
@@ -206,7 +206,7 @@ PackedTable pack() {
         t.fields.insert(t.fields.end(), {p.count, static_cast<int32_t>(p.flags), p.redeals, p.variable,
                                          p.startSuit, p.startValue, p.capacity, p.visible, p.endValue});
         t.cards.insert(t.cards.end(), p.cards.begin(), p.cards.begin() + p.count);
-        t.rules.insert(t.rules.end(), {p.suitRule, p.valueRule, p.moveRule, p.insertRule});
+        t.rules.insert(t.rules.end(), {p.suitRule, p.valueRule, p.moveRule, p.insertRule, p.refillFrom});
     }
     return t;
 }
@@ -229,10 +229,12 @@ void unpack(const PackedTable& t) {
         p.visible = static_cast<uint8_t>(t.fields[f + 7]);
         p.endValue = t.fields[f + 8];
         f += 9;
-        p.suitRule = t.rules[4 * static_cast<size_t>(i - 1)];
-        p.valueRule = t.rules[4 * static_cast<size_t>(i - 1) + 1];
-        p.moveRule = t.rules[4 * static_cast<size_t>(i - 1) + 2];
-        p.insertRule = t.rules[4 * static_cast<size_t>(i - 1) + 3];
+        size_t r = 5 * static_cast<size_t>(i - 1);
+        p.suitRule = t.rules[r];
+        p.valueRule = t.rules[r + 1];
+        p.moveRule = t.rules[r + 2];
+        p.insertRule = t.rules[r + 3];
+        p.refillFrom = t.rules[r + 4];
         std::fill(p.cards.begin(), p.cards.end(), Card{});
         std::copy_n(t.cards.begin() + static_cast<std::ptrdiff_t>(c), count, p.cards.begin());
         p.count = static_cast<uint8_t>(count);
@@ -423,7 +425,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LibraryCase{"vier_jahreszeiten", 2, 3, 20000},
                       LibraryCase{"vier_jahreszeiten", 3, 1, 20000}, LibraryCase{"doublets", 0, 1, 20000},
                       LibraryCase{"olymp", 0, 1, 20000}, LibraryCase{"luecken", 0, 4, 20000},
-                      LibraryCase{"bienenkorb", 0, 1, 20000}, LibraryCase{"blumengarten", 2, 20, 30000}),
+                      LibraryCase{"bienenkorb", 1, 1, 20000}, LibraryCase{"bienenkorb", 2, 1, 20000},
+                      LibraryCase{"belagerte_burg", 3, 1, 20000}, LibraryCase{"schachbrett", 1, 3, 20000},
+                      LibraryCase{"schachbrett", 2, 5, 20000}, LibraryCase{"blumengarten", 2, 20, 30000}),
     [](const ::testing::TestParamInfo<LibraryCase>& info) {
         // A patience won in more than one rule set names the later ones.
         std::string name = info.param.patience;

@@ -117,6 +117,18 @@ TEST_F(PileAttributesTest, WritesTextFields) {
     EXPECT_EQ(pile().count, 0);
 }
 
+// A refill list reads as it was written, without the blanks that writing wraps
+// around it; reading and writing it back keeps it as it was.
+TEST_F(PileAttributesTest, ARefillListReadsAsWritten) {
+    EXPECT_EQ(get("fuellen"), "");
+    set("fuellen", "a1 a2");
+    EXPECT_EQ(get("fuellen"), "a1 a2");
+    set("fuellen", get("fuellen"));
+    EXPECT_EQ(pile().refillFrom, " a1 a2 ");
+    set("fuellen", "");
+    EXPECT_EQ(get("fuellen"), "");
+}
+
 TEST_F(PileAttributesTest, Visibility) {
     const struct {
         const char* value;

@@ -70,7 +70,7 @@ TEST_F(PileWords, DreizehnRewardsTheTakeBacksLeftAtAWin) {
 // of a value sends the four to the discard for good, and the beehive fills the
 // row again.
 TEST_F(PileWords, BienenkorbMovesCardsOfOneValueTogether) {
-    loadShipped("bienenkorb.xml");
+    loadShipped("bienenkorb.xml", 1);
     putCards("bienenkorb", {"Herz D", "Kreuz 2"});
     putCards("abwurf", {"Kreuz 7"});
     putCards("b1", {"Herz 7", "Pik 7"});

@@ -51,6 +51,21 @@ inline void startTable(const std::string& description) {
     redrawTable(0);
 }
 
+// Tests of shipped tables run in the staged program folder, where the engine
+// finds spiele/, karten/ and snd/; with no player nothing is saved there.
+class InStageFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        home = std::filesystem::current_path();
+        std::filesystem::current_path(STAGE_DIR);
+    }
+    void TearDown() override {
+        plat::memory::reset();
+        std::filesystem::current_path(home);
+    }
+    std::filesystem::path home;
+};
+
 // The table of a shipped patience as the engine deals it for -r and -z, from
 // the staged program folder (the current folder), drawn, without animation.
 inline void startShippedTable(const std::string& name, int32_t ruleSet, int32_t seed) {

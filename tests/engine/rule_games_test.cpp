@@ -29,9 +29,9 @@ std::string shippedPath(const std::string& file) {
 }
 
 // The stock of a shipped description as the engine deals it for a seed, bottom to top.
-std::vector<Card> dealtStock(const std::string& file, double seed) {
+std::vector<Card> dealtStock(const std::string& file, double seed, int32_t ruleSet = 1) {
     resetLoaderEngine(seed);
-    engine.ruleSetNumber = 1; // as -r 1 chooses: the first rule set, where there are several
+    engine.ruleSetNumber = ruleSet; // as -r chooses it, where there are several
     XmlElement root = readRootElement(shippedPath(file));
     std::string content = root.content;
     convertUmlauts(content, 0);
@@ -60,7 +60,14 @@ constexpr Point countingStock{70, 60};
 // the kings in the middle); the hand takes the middle's top card. Each click lays
 // the hand's card at its hour and takes that pile's top card, until the fourth
 // king finds the middle empty. Every uncovered card is a point.
-Course playClock(std::vector<Card> stock) {
+// Where the fourth king may change places once, and it comes while cards still
+// lie in the hours, the player clicks the first hour that holds some; the king
+// lies there on top, and the hand goes on with that hour's card until the king
+// is taken again.
+Course playClockBy(std::vector<Card> stock, bool kingExchanges) {
+    const Point hourPoints[13] = {{},         {440, 70},  {540, 130}, {580, 220}, {540, 300},
+                                  {440, 370}, {310, 390}, {170, 370}, {80, 310},  {40, 220},
+                                  {80, 130},  {170, 70},  {310, 50}};
     std::vector<std::vector<Card>> hours(14);
     for (int h = 1; h <= 13; ++h) {
         hours[h].assign(stock.end() - 4, stock.end());
@@ -72,10 +79,25 @@ Course playClock(std::vector<Card> stock) {
         return card;
     };
     Card hand = take(13);
+    int kings = 0;
+    bool exchanged = !kingExchanges;
     Course course;
     for (;;) {
+        if (hand.value == 13 && kings == 3 && !exchanged) {
+            int h = 1;
+            while (h <= 12 && hours[h].empty()) ++h;
+            if (h <= 12) {
+                course.clicks.push_back(hourPoints[h]);
+                Card card = take(h);
+                hours[h].push_back(hand);
+                hand = card;
+                exchanged = true;
+                continue;
+            }
+        }
         course.clicks.push_back(clockHand);
         int hour = hand.value == 14 ? 1 : hand.value;
+        if (hand.value == 13) ++kings;
         if (hours[hour].empty()) break;
         hand = take(hour);
     }
@@ -83,6 +105,14 @@ Course playClock(std::vector<Card> stock) {
     for (const auto& pile : hours) course.points -= static_cast<int>(pile.size());
     course.won = course.points == 52;
     return course;
+}
+
+Course playClock(std::vector<Card> stock) {
+    return playClockBy(std::move(stock), false);
+}
+
+Course playClockWithExchange(std::vector<Card> stock) {
+    return playClockBy(std::move(stock), true);
 }
 
 // Dreizehn: each click turns the stock's top card while counting A, 2, ..., K
@@ -121,7 +151,9 @@ Course playCounting(std::vector<Card> stock) {
 // higher card of its suit on another row beats; else, with a row empty, moves
 // the top card of the first row of two or more there; else deals; and at the
 // end gives up on a click on the empty stock.
-Course playAcesUp(std::vector<Card> stock) {
+Course playAcesUpBy(std::vector<Card> stock, bool equalBeats) {
+    const size_t aces = stock.size() / 13;
+    const size_t discards = stock.size() - aces;
     const Point stockPoint{60, 40};
     auto row = [](int r) { return Point{(11 + 5 * r) * 10 + 20, 25}; };
     std::vector<std::vector<Card>> rows(4);
@@ -136,7 +168,7 @@ Course playAcesUp(std::vector<Card> stock) {
         const Card& card = rows[r].back();
         for (int o = 0; o < 4; ++o)
             if (o != r && !rows[o].empty() && rows[o].back().suit == card.suit &&
-                rows[o].back().value > card.value)
+                (rows[o].back().value > card.value || (equalBeats && rows[o].back().value == card.value)))
                 return true;
         return false;
     };
@@ -168,9 +200,18 @@ Course playAcesUp(std::vector<Card> stock) {
         course.clicks.push_back(stockPoint);
         deal();
     }
-    course.won = course.points == 48;
+    course.won = static_cast<size_t>(course.points) == discards;
     if (!course.won) course.clicks.push_back(stockPoint); // Enter then answers "Ja"
     return course;
+}
+
+Course playAcesUp(std::vector<Card> stock) {
+    return playAcesUpBy(std::move(stock), false);
+}
+
+// With two decks an equal card beats as well.
+Course playTwoDeckAcesUp(std::vector<Card> stock) {
+    return playAcesUpBy(std::move(stock), true);
 }
 
 // The clicks, far enough apart for the animations between them, then Enter for
@@ -194,6 +235,9 @@ std::string resultLineOf(const Course& course) {
 struct GameCase {
     const char* name;
     Course (*play)(std::vector<Card>);
+    int32_t ruleSet = 1;
+    int seeds = 400;      // how many seeds are searched for a win and a loss
+    bool mustWin = false; // whether one of them must be won
 };
 
 class RuleGames : public ::testing::TestWithParam<GameCase> {};
@@ -203,27 +247,50 @@ TEST_P(RuleGames, PlayedToTheEndByTheirRules) {
     HeadlessProgram program("rule_games");
     // The first seeds that win and that lose, as far as they are found.
     int wonSeed = 0, lostSeed = 0;
-    for (int seed = 1; seed <= 400 && (wonSeed == 0 || lostSeed == 0); ++seed) {
-        Course course = game.play(dealtStock(std::string(game.name) + ".xml", seed));
+    for (int seed = 1; seed <= game.seeds && (wonSeed == 0 || lostSeed == 0); ++seed) {
+        Course course = game.play(dealtStock(std::string(game.name) + ".xml", seed, game.ruleSet));
         int& slot = course.won ? wonSeed : lostSeed;
         if (slot == 0) slot = seed;
     }
     ASSERT_NE(lostSeed, 0);
+    if (game.mustWin) {
+        EXPECT_NE(wonSeed, 0) << "no seed won";
+    }
     for (int seed : {wonSeed, lostSeed}) {
         if (seed == 0) continue;
-        Course course = game.play(dealtStock(std::string(game.name) + ".xml", seed));
+        Course course = game.play(dealtStock(std::string(game.name) + ".xml", seed, game.ruleSet));
         int code = -1;
-        std::string arguments = std::string(game.name) + " -r 1 -z " + std::to_string(seed);
+        std::string arguments =
+            std::string(game.name) + " -r " + std::to_string(game.ruleSet) + " -z " + std::to_string(seed);
         EXPECT_EQ(program.run(arguments, scriptOf(course), code), resultLineOf(course))
             << game.name << " seed " << seed << " after " << course.clicks.size() << " clicks";
         EXPECT_EQ(code, 0) << game.name << " seed " << seed;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, RuleGames,
-                         ::testing::Values(GameCase{"uhr", playClock}, GameCase{"dreizehn", playCounting},
-                                           GameCase{"assehoch", playAcesUp}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, RuleGames,
+    ::testing::Values(GameCase{"uhr", playClock}, GameCase{"uhr", playClockWithExchange, 3, 400, true},
+                      GameCase{"dreizehn", playCounting}, GameCase{"assehoch", playAcesUp},
+                      GameCase{"assehoch", playTwoDeckAcesUp, 2, 3000, true}),
+    [](const auto& info) {
+        const GameCase& game = info.param;
+        return std::string(game.name) + (game.ruleSet > 1 ? "_" + std::to_string(game.ruleSet) : "");
+    });
+
+// Uhr ends lost while cards still lie in the hours, also in hours whose top
+// card the engine has turned up (the hours show only backs): the first deals
+// cover games won and lost both ways.
+TEST(ClockEnd, IsLostWhileCardsStayInTheHours) {
+    HeadlessProgram program("clock_end");
+    for (int seed = 1; seed <= 6; ++seed) {
+        Course course = playClock(dealtStock("uhr.xml", seed));
+        int code = -1;
+        EXPECT_EQ(program.run("uhr -r 1 -z " + std::to_string(seed), scriptOf(course), code),
+                  resultLineOf(course))
+            << "seed " << seed;
+    }
+}
 
 // With the rule set "Die Uhr läuft von selbst" one click on the hand plays the
 // whole game, to the end that clicking card by card reaches.
@@ -260,7 +327,7 @@ TEST_F(ShippedRules, AsseHochDiscardsADraggedCardOnlyWhenItIsBeaten) {
         {{"Kreuz 2", "Herz 5"}, {"Herz 9"}, 0, 0, {}}, // only one card at a time
     };
     for (const Case& c : cases) {
-        loadShipped("assehoch.xml");
+        loadShipped("assehoch.xml", 1);
         putCards("talon", {});
         putCards("s1", c.first);
         putCards("s2", c.second);
@@ -273,7 +340,7 @@ TEST_F(ShippedRules, AsseHochDiscardsADraggedCardOnlyWhenItIsBeaten) {
 
 // A deal from the stock of Asse hoch cannot be taken back, nor what came before it.
 TEST_F(ShippedRules, AsseHochDealCannotBeUndone) {
-    loadShipped("assehoch.xml");
+    loadShipped("assehoch.xml", 1);
     putCards("talon", {"Herz 2", "Pik 3", "Karo 4", "Kreuz 5", "Herz 6"});
     takeUndoSnapshot();
     ASSERT_EQ(engine.undoAvailable, 1);
@@ -286,7 +353,7 @@ TEST_F(ShippedRules, AsseHochDealCannotBeUndone) {
 // discarded; the left button discards it.
 TEST_F(ShippedRules, AsseHochRightButtonMovesToAnEmptyRow) {
     for (int32_t button : {1, 2}) {
-        loadShipped("assehoch.xml");
+        loadShipped("assehoch.xml", 1);
         putCards("s1", {"Kreuz 9", "Herz 5"});
         putCards("s2", {"Herz 9"});
         putCards("s3", {});
@@ -297,7 +364,7 @@ TEST_F(ShippedRules, AsseHochRightButtonMovesToAnEmptyRow) {
         EXPECT_EQ(pileCards(pileNamed("abwurf")), button == 1 ? Cards{"Herz 5"} : Cards{}) << button;
     }
     // Without an empty row the right button does nothing.
-    loadShipped("assehoch.xml");
+    loadShipped("assehoch.xml", 1);
     putCards("s1", {"Kreuz 9", "Herz 5"});
     putCards("s2", {"Herz 9"});
     putCards("s3", {"Pik 3"});
@@ -342,7 +409,8 @@ TEST_F(ShippedRules, DreizehnTakesTheWasteBack) {
 
 // With a free base, the first card dragged onto an empty foundation of the
 // castle fixes the value every foundation starts with, and only then may the
-// right button and the A key send cards there.
+// right button and the A key send cards there. Card and base are one step:
+// Backspace takes both back.
 TEST_F(ShippedRules, BelagerteBurgTakesTheBaseFromTheFirstFoundationCard) {
     loadShipped("belagerte_burg.xml", 2);
     for (const char* row : {"l1", "l2", "l3", "l4", "r1", "r2", "r3", "r4"}) putCards(row, {});
@@ -354,23 +422,22 @@ TEST_F(ShippedRules, BelagerteBurgTakesTheBaseFromTheFirstFoundationCard) {
     CardPosition from = topOf("l1");
     CardPosition onto{pileIndex("g3"), 0, {}};
     ASSERT_EQ(tryMove(from, onto, -1, 1, -1, 0, 0), -1);
-    CardPosition laid{pileIndex("g3"), 0, {}};
-    EXPECT_EQ(runRules(24, laid, from, -1), -1);
+    EXPECT_EQ(pileCards(pileNamed("g3")), Cards{"Herz 7"});
     for (const char* foundation : {"g1", "g2", "g3", "g4"}) {
         EXPECT_EQ(getPileAttribute(pileIndex(foundation), "startwert", ""), "7") << foundation;
         EXPECT_EQ(getPileAttribute(pileIndex(foundation), "auto", ""), "") << foundation;
         EXPECT_TRUE(engine.piles[pileIndex(foundation)].flags & flagAutoTarget) << foundation;
     }
-    // The base is set once: a second foundation card leaves it.
+    // The base is set once: an eight cannot begin a second foundation, a seven can.
     CardPosition eight = topOf("r1");
     CardPosition empty{pileIndex("g1"), 0, {}};
-    EXPECT_EQ(tryMove(eight, empty, -1, 1, -1, 0, 0), 0);
-    putCards("r1", {"Pik 7"});
-    CardPosition seven = topOf("r1");
-    ASSERT_EQ(tryMove(seven, empty, -1, 1, -1, 0, 0), -1);
-    CardPosition second{pileIndex("g1"), 0, {}};
-    EXPECT_EQ(runRules(24, second, seven, -1), 0);
-    EXPECT_EQ(getPileAttribute(pileIndex("g2"), "startwert", ""), "7");
+    EXPECT_EQ(tryMove(eight, empty, 0, 1, -1, 0, 0), 0);
+    undoMove();
+    EXPECT_EQ(pileCards(pileNamed("l1")), (Cards{"Kreuz 2", "Herz 7"}));
+    EXPECT_EQ(pileNamed("g3").count, 0);
+    EXPECT_EQ(getPileAttribute(pileIndex("g1"), "startwert", ""), "frei");
+    EXPECT_EQ(tryMove(eight, empty, -1, 1, -1, 0, 0), -1);
+    EXPECT_EQ(getPileAttribute(pileIndex("g2"), "startwert", ""), "8");
 }
 
 // Canfield's rows refill from the reserve; once the reserve is used up, the
@@ -389,11 +456,11 @@ TEST_F(ShippedRules, CanfieldRowsRefillFromTheWasteOnceTheReserveIsGone) {
     ASSERT_EQ(tryMove(five, onSix, -1, 1, -1, 0, 0), -1);
     EXPECT_EQ(pileCards(pileNamed("t1")), Cards{"Karo 9"});
     EXPECT_EQ(pileNamed("reserve").count, 0);
-    EXPECT_EQ(getPileAttribute(pileIndex("t2"), "fuellen", ""), " reserve ");
+    EXPECT_EQ(getPileAttribute(pileIndex("t2"), "fuellen", ""), "reserve");
     CardPosition laid = topOf("t3");
     runRules(24, laid, five, -1);
     for (const char* row : {"t1", "t2", "t3", "t4"})
-        EXPECT_EQ(getPileAttribute(pileIndex(row), "fuellen", ""), " abwurf ") << row;
+        EXPECT_EQ(getPileAttribute(pileIndex(row), "fuellen", ""), "abwurf") << row;
 
     CardPosition four = topOf("t2");
     CardPosition onFive = topOf("t3");
@@ -598,7 +665,7 @@ TEST_F(ShippedRules, UhrShowsWhatWasLeftAtTheEnd) {
 // The closing message of a won game looks at the table it ends on: the four aces
 // of Asse hoch, the counted runs of Dreizehn. (A test walk: the message is not shown.)
 TEST_F(ShippedRules, WinMessagesHoldOnTheWinningTable) {
-    loadShipped("assehoch.xml");
+    loadShipped("assehoch.xml", 1);
     putCards("s1", {"Herz A"});
     putCards("s2", {"Pik A"});
     putCards("s3", {"Karo A"});

@@ -2,7 +2,6 @@
 // left neighbour, which game start has made the gap's reference pile.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,18 +10,11 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class LueckenTest : public ::testing::Test {
+class LueckenTest : public InStageFolder {
   protected:
     void SetUp() override {
-        previous = fs::current_path();
-        fs::current_path(STAGE_DIR); // no player: nothing is saved
+        InStageFolder::SetUp();
         ASSERT_NO_FATAL_FAILURE(startShippedTable("luecken", 0, 4));
-    }
-    void TearDown() override {
-        plat::memory::reset();
-        fs::current_path(previous);
     }
 
     Pile& pile(const std::string& id) { return engine.piles[pileNamed(id)]; }
@@ -34,8 +26,6 @@ class LueckenTest : public ::testing::Test {
         CardPosition target{pileNamed(onto), pile(onto).count, Card{}};
         return tryMove(source, target, -1, 1, -1, 0, 0);
     }
-
-    fs::path previous;
 };
 
 TEST_F(LueckenTest, AGapTakesTheCardAfterItsLeftNeighbour) {

@@ -13,16 +13,8 @@ namespace {
 
 using Cards = std::vector<std::string>;
 
-class ShippedSwitches : public ::testing::Test {
+class ShippedSwitches : public InStageFolder {
   protected:
-    void SetUp() override {
-        home = std::filesystem::current_path();
-        std::filesystem::current_path(STAGE_DIR); // no player: nothing is saved
-    }
-    void TearDown() override {
-        plat::memory::reset();
-        std::filesystem::current_path(home);
-    }
     void script(const std::string& text) { ASSERT_TRUE(plat::memory::loadScript(text)); }
     void playUntil(double ms) {
         while (plat::memory::virtualMs() < ms) mainLoopRound();
@@ -37,7 +29,6 @@ class ShippedSwitches : public ::testing::Test {
         script(std::to_string(static_cast<int>(ms)) + " key " + name + "\n");
         playUntil(ms + 10);
     }
-    std::filesystem::path home;
 };
 
 // In Eight Off a right click on a foundation switches sending cards there with

@@ -72,6 +72,75 @@ TEST_F(ScreenTest, APageCopyAfterDrawingOnEitherPageCopies) {
     EXPECT_EQ(readPixel(1, 5, 5), 0x0000FFu);
 }
 
+// A cleared page and a copied page are written only when next drawn on, read or
+// shown: whatever comes after a clear and a copy, each page holds what it would
+// hold had both been done at once.
+TEST_F(ScreenTest, ClearsAndCopiesHoldWhateverComesNext) {
+    struct Case {
+        const char* what;
+        void (*then)();
+        uint32_t page0At2, page0At3, page1At2, page1At3;
+    };
+    const uint32_t table = 0x111111, card = 0x222222, mark = 0x333333, other = 0x444444;
+    const Case cases[] = {
+        {"draw on the page copied from",
+         [] {
+             setWorkPage(1);
+             drawPixel(3, 3, 0x333333);
+         },
+         card, table, card, mark},
+        {"draw on the copy",
+         [] {
+             setWorkPage(0);
+             drawPixel(3, 3, 0x333333);
+         },
+         card, mark, card, table},
+        {"clear the copy",
+         [] {
+             setWorkPage(0);
+             clearScreen(0x444444);
+         },
+         other, other, card, table},
+        {"clear the page copied from",
+         [] {
+             setWorkPage(1);
+             clearScreen(0x444444);
+         },
+         card, table, other, other},
+        {"copy it back", [] { copyPage(0, 1); }, card, table, card, table},
+        {"show the copy",
+         [] {
+             setVisiblePage(0);
+             presentIfChanged();
+         },
+         card, table, card, table},
+        {"copy the cleared page",
+         [] {
+             setWorkPage(1);
+             clearScreen(0x444444);
+             copyPage(1, 0);
+             drawPixel(3, 3, 0x333333);
+         },
+         other, other, other, mark},
+    };
+    for (const Case& c : cases) {
+        openScreen(16, 16, 2);
+        setWorkPage(1);
+        clearScreen(table);
+        drawPixel(2, 2, card);
+        copyPage(1, 0);
+        c.then();
+        EXPECT_EQ(readPixel(0, 2, 2), c.page0At2) << c.what;
+        EXPECT_EQ(readPixel(0, 3, 3), c.page0At3) << c.what;
+        EXPECT_EQ(readPixel(1, 2, 2), c.page1At2) << c.what;
+        EXPECT_EQ(readPixel(1, 3, 3), c.page1At3) << c.what;
+        setVisiblePage(0);
+        presentIfChanged();
+        EXPECT_EQ(memory::presentedPixel(3, 3), c.page0At3) << c.what;
+        closeScreen();
+    }
+}
+
 TEST_F(ScreenTest, OnlyTheVisiblePageIsPresented) {
     openScreen(32, 32, 4);
     setWorkPage(1);
