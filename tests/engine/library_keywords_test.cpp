@@ -609,14 +609,6 @@ std::string listed(const std::vector<std::string>& words) {
 // shrinks.
 // clang-format off
 const std::set<std::string> owedWords = {
-    // Locks that start switched off, or that a rule switches on: the customary
-    // restrictions only ever end during a game (Miss Milligan's waiting place),
-    // and a lock by condition says the same where the trigger is the table.
-    // "belegbar" acts like "leer" on the one-card piles that locks name, and
-    // "xor" (some but not all named piles) fits no known rule.
-    "pile:sperre@bedingung=belegbar", "pile:sperre@modus=xor", "pile:sperre@aktiv=nein",
-    "pile:sperre@status=inaktiv",
-    "pile:schiebsperre@aktiv=nein", "pile:schiebsperre@status=inaktiv", "attribut:schiebsperre",
     // Stops and locks switched in play: a push lock that lets a pile give only
     // while it is stopped (the one stop a record sets, the joker waiting on a
     // waste, may go anywhere but onto a foundation), a stop by value that halts
@@ -625,11 +617,11 @@ const std::set<std::string> owedWords = {
     "pile:schiebsperre@bedingung=stopp", "pile:stopp=wert", "aenderung:gesperrt", "attribut:gesperrt",
     // Pile rules changed or read during play: laying a card at the bottom
     // checks it only against the start card, so no sensible rule changes an
-    // insertion rule; no known rule changes an outline in play, and a waste
-    // that shows only the last deal would change its count after every play,
-    // so that Backspace would undo the count instead of the play.
-    "aenderung:einschub", "aenderung:rand", "aenderung:sichtbar",
-    "attribut:einschub", "attribut:rand", "attribut:sichtbar",
+    // insertion rule; a waste that shows only the last deal would change its
+    // count after every play, so that Backspace would undo the count instead
+    // of the play.
+    "aenderung:einschub", "aenderung:sichtbar",
+    "attribut:einschub", "attribut:sichtbar",
     // The target card of a move's own laying record is its empty place or the
     // card it covers, so neither a suit nor a value is copied from it; Belagerte
     // Burg takes its free base from the moved card, in the same step.

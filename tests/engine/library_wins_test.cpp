@@ -409,7 +409,7 @@ INSTANTIATE_TEST_SUITE_P(
     Library, LibraryWin,
     ::testing::Values(LibraryCase{"baeckerdutzend", 0, 1, 20000}, LibraryCase{"bakers_game", 1, 1, 20000},
                       LibraryCase{"belagerte_burg", 1, 4, 20000}, LibraryCase{"belagerte_burg", 2, 7, 20000},
-                      LibraryCase{"blumengarten", 0, 5, 30000}, LibraryCase{"canfield", 2, 1, 20000},
+                      LibraryCase{"blumengarten", 1, 5, 30000}, LibraryCase{"canfield", 2, 1, 20000},
                       LibraryCase{"doppel_klondike", 0, 6, 32000}, LibraryCase{"drei_gipfel", 0, 1, 20000},
                       LibraryCase{"faecher", 0, 2, 20000}, LibraryCase{"festung", 0, 2, 20000},
                       LibraryCase{"freecell_stufen", 0, 1, 20000}, LibraryCase{"limited", 0, 4, 45000},
@@ -428,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LibraryCase{"olymp", 0, 1, 20000}, LibraryCase{"luecken", 0, 4, 20000},
                       LibraryCase{"bienenkorb", 1, 1, 20000}, LibraryCase{"bienenkorb", 2, 1, 20000},
                       LibraryCase{"belagerte_burg", 3, 1, 20000}, LibraryCase{"schachbrett", 1, 3, 20000},
-                      LibraryCase{"schachbrett", 2, 5, 20000}),
+                      LibraryCase{"schachbrett", 2, 5, 20000}, LibraryCase{"blumengarten", 2, 20, 30000}),
     [](const ::testing::TestParamInfo<LibraryCase>& info) {
         // A patience won in more than one rule set names the later ones.
         std::string name = info.param.patience;
@@ -446,7 +446,9 @@ struct RowGame {
     bool runs;          // an ordered run moves as a whole
     bool emptyTakesAny; // else an empty row stays empty
     enum Stock { noStock, toWaste, toEveryRow } stock;
-    bool emptyTakesKing = false; // a king, or a run from a king, fills an empty row
+    bool emptyTakesKing = false;   // a king, or a run from a king, fills an empty row
+    bool dealsWithoutGaps = false; // no deal while some rows are empty and others not
+    bool stockFillsGaps = false;   // while the stock lasts, no row moves into an empty one
 };
 
 struct RowGameCase {
@@ -666,6 +668,7 @@ class RowSolver {
                     const auto& onto = table.rows[t];
                     int order = 100 + (reveals ? 300 : 0) + (empties ? 200 : 0) - (settled ? 150 : 0);
                     if (onto.empty()) {
+                        if (game.stockFillsGaps && !table.stock.empty()) continue;
                         bool takes = game.emptyTakesAny || (game.emptyTakesKing && rankOf(row[k]) == 13);
                         if (!takes || empties || static_cast<int>(t) != firstEmpty) continue;
                         order -= 80;
@@ -690,10 +693,17 @@ class RowSolver {
                 all.push_back({-1, 0, static_cast<int>(t), order});
             }
         }
-        if (!table.stock.empty()) all.push_back({-2, 0, 0, 0});
+        if (!table.stock.empty() && dealAllowed()) all.push_back({-2, 0, 0, 0});
         std::stable_sort(all.begin(), all.end(),
                          [](const Step& a, const Step& b) { return a.order > b.order; });
         return all;
+    }
+
+    bool dealAllowed() const {
+        if (!game.dealsWithoutGaps) return true;
+        size_t empty = 0;
+        for (const auto& row : table.rows) empty += row.empty() ? 1 : 0;
+        return empty == 0 || empty == table.rows.size();
     }
 
     bool search() {
@@ -742,7 +752,11 @@ INSTANTIATE_TEST_SUITE_P(
         RowGameCase{{"maria", 0, 29, 500000}, {RowGame::otherColour, false, true, RowGame::toWaste}},
         RowGameCase{{"kaiser", 1, 25, 500000}, {RowGame::otherColour, false, true, RowGame::toWaste}},
         RowGameCase{{"kaiser", 2, 25, 500000}, {RowGame::otherColour, false, true, RowGame::toWaste}},
-        RowGameCase{{"zigeuner", 0, 1, 500000}, {RowGame::otherColour, true, true, RowGame::toEveryRow}},
+        RowGameCase{{"zigeuner", 1, 1, 500000}, {RowGame::otherColour, true, true, RowGame::toEveryRow}},
+        RowGameCase{{"zigeuner", 2, 1, 500000},
+                    {RowGame::otherColour, true, true, RowGame::toEveryRow, false, true}},
+        RowGameCase{{"zigeuner", 3, 8, 3000000},
+                    {RowGame::otherColour, true, true, RowGame::toEveryRow, false, false, true}},
         RowGameCase{{"miss_milligan", 0, 1, 500000},
                     {RowGame::otherColour, true, false, RowGame::toEveryRow, true}},
         RowGameCase{{"gute_messe", 0, 14, 500000}, {RowGame::anySuit, false, false, RowGame::noStock}},

@@ -18,30 +18,7 @@ using namespace ruletest;
 
 using Cards = std::vector<std::string>;
 
-class LocksInPlay : public ShippedRules {
-  protected:
-    // A drop of the top card (or the run from slot) of one pile on another,
-    // and the walk that follows a laid run.
-    int32_t drag(const std::string& from, const std::string& onto, int32_t slot = -1) {
-        CardPosition source = topOf(from);
-        if (slot >= 0) source.position = slot;
-        source.card = pileNamed(from).cards[static_cast<size_t>(source.position)];
-        if (canPickUp(source) != -1) return 0;
-        CardPosition target = topOf(onto);
-        if (target.position < 0) target.position = 0;
-        int32_t moved = tryMove(source, target, -1, 1, -1, 0, 0);
-        if (moved != 0) runRules(24, target, source, -1);
-        return moved;
-    }
-    // A click on a pile with click rules and the walk after it.
-    void click(const std::string& id) {
-        CardPosition cell = topOf(id);
-        if (cell.position < 0) cell.position = 0;
-        CardPosition none;
-        clickMove(cell, none, -1);
-        runRules(24, cell, cell, -1);
-    }
-};
+class LocksInPlay : public ShippedPlay {};
 
 // The last eight cards of Miss Milligan's stock, the next one dealt last: the
 // deal gives r1 the Karo 9, r2 the Pik 8 and r3 the Kreuz 10.

@@ -10,9 +10,11 @@
 #include "game_start.h"
 #include "loader_test_support.h"
 #include "memory_backend.h"
+#include "moves.h"
 #include "pile_attributes.h"
 #include "rules.h"
 #include "screen.h"
+#include "table.h"
 #include "text_convert.h"
 
 // A namespace of their own keeps these helpers apart from those of the other
@@ -114,6 +116,33 @@ class ShippedRules : public RuleTest {
         int32_t fired = runRules(button, cell, nothing, -1);
         if (fired != 0) runRules(button + 16, cell, nothing, -1);
         return fired;
+    }
+};
+
+// A shipped description played by hand: drops and clicks through the engine's
+// own move checks, each followed by the walk that comes after it.
+class ShippedPlay : public ShippedRules {
+  protected:
+    // A drop of the top card (or the run from slot) of one pile on another,
+    // and the walk that follows a laid run.
+    int32_t drag(const std::string& from, const std::string& onto, int32_t slot = -1) {
+        CardPosition source = topOf(from);
+        if (slot >= 0) source.position = slot;
+        source.card = pileNamed(from).cards[static_cast<size_t>(source.position)];
+        if (canPickUp(source) != -1) return 0;
+        CardPosition target = topOf(onto);
+        if (target.position < 0) target.position = 0;
+        int32_t moved = tryMove(source, target, -1, 1, -1, 0, 0);
+        if (moved != 0) runRules(24, target, source, -1);
+        return moved;
+    }
+    // A click on a pile with click rules and the walk after it.
+    void click(const std::string& id) {
+        CardPosition cell = topOf(id);
+        if (cell.position < 0) cell.position = 0;
+        CardPosition none;
+        clickMove(cell, none, -1);
+        runRules(24, cell, cell, -1);
     }
 };
 
