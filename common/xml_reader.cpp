@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +12,8 @@
 
 struct XmlFile {
     std::FILE* handle = nullptr;
+    char* line = nullptr; // the buffer that getline grows, kept for the next line
+    size_t lineSize = 0;
 };
 
 // Only a regular file counts: a folder, FIFO or device is no description.
@@ -28,6 +31,7 @@ XmlFile* openXmlFile(const std::string& path) {
 void closeXmlFile(XmlFile* file) {
     if (!file) return;
     std::fclose(file->handle);
+    std::free(file->line);
     delete file;
 }
 
@@ -44,11 +48,14 @@ bool moreInput(XmlFile* file) {
 
 // The next line without its CR LF or LF.
 std::string nextLine(XmlFile* file) {
-    std::string line;
-    int c;
-    while ((c = std::fgetc(file->handle)) != EOF && c != '\n') line += static_cast<char>(c);
-    if (c == '\n' && !line.empty() && line.back() == '\r') line.pop_back();
-    return line;
+    ssize_t n = getline(&file->line, &file->lineSize, file->handle);
+    if (n <= 0) return "";
+    size_t length = static_cast<size_t>(n);
+    if (file->line[length - 1] == '\n') {
+        --length;
+        if (length > 0 && file->line[length - 1] == '\r') --length;
+    }
+    return std::string(file->line, length);
 }
 
 std::string trimBlanks(std::string_view text) {
@@ -319,10 +326,20 @@ std::string quotedValue(XmlElement& element, size_t start, char quote) {
 } // namespace
 
 std::string getXmlAttribute(XmlElement& element, const std::string& name) {
-    const std::string lowered = lowerCase(element.attributes);
+    // The loader asks one element for every attribute it knows, one after the
+    // other: the lowered text is kept for as long as the same text is asked.
+    thread_local std::string asked, lowered;
+    if (element.attributes != asked) {
+        asked = element.attributes;
+        lowered = lowerCase(asked);
+    }
     const std::string wanted = lowerCase(name);
-    size_t a = lowered.find(" " + wanted + "=\"");
-    if (a != std::string::npos) return quotedValue(element, a + name.size() + 3, '"');
+    // The name with a blank in front, looked for by its first letter, which is
+    // rarer in the text than the blank.
+    const std::string doubleQuoted = wanted + "=\"";
+    size_t a = lowered.find(doubleQuoted);
+    while (a != std::string::npos && (a == 0 || lowered[a - 1] != ' ')) a = lowered.find(doubleQuoted, a + 1);
+    if (a != std::string::npos) return quotedValue(element, a + name.size() + 2, '"');
     // The single-quote form needs no blank in front, as the format always allowed.
     a = lowered.find(wanted + "='");
     if (a != std::string::npos) return quotedValue(element, a + name.size() + 2, '\'');
