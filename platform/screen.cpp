@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -54,10 +55,15 @@ void makePage(Page& page, size_t size) {
 }
 
 uint32_t* written(Page& page) {
-    if (page.fill) {
-        std::fill(page.pixels.get(), page.pixels.get() + page.size, *page.fill);
-        page.fill.reset();
+    if (page.fill && page.size > 0) {
+        // One pixel, then the filled part copied onto the rest, doubling: a page
+        // is filled at memory speed, where a loop of single stores is not.
+        uint32_t* pixels = page.pixels.get();
+        pixels[0] = *page.fill;
+        for (size_t done = 1; done < page.size; done *= 2)
+            std::memcpy(pixels + done, pixels, std::min(done, page.size - done) * sizeof *pixels);
     }
+    page.fill.reset();
     return page.pixels.get();
 }
 
