@@ -3,14 +3,17 @@
 #include "memory_backend.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "backend.h"
 #include "files.h"
 #include "screen.h"
+#include "termination.h"
 
 namespace plat::memory {
 namespace {
@@ -21,7 +24,7 @@ constexpr int defaultDesktopWidth = 1280;
 constexpr int defaultDesktopHeight = 1024;
 constexpr double defaultClockStart = 1000000000.0;
 
-enum class Kind { Key, Move, Down, Up, Wheel, Leave, Screenshot };
+enum class Kind { Key, Move, Down, Up, Wheel, Leave, Screenshot, Hold };
 
 struct Event {
     double ms = 0;
@@ -88,6 +91,8 @@ bool parseEvent(const std::string& line, Event& event) {
     } else if (word == "close") {
         event.kind = Kind::Key;
         event.text = std::string("\xff") + "k";
+    } else if (word == "hold") {
+        event.kind = Kind::Hold;
     } else if (word == "screenshot") {
         event.kind = Kind::Screenshot;
         if (!(in >> event.text)) return false;
@@ -168,6 +173,12 @@ void apply(const Event& event) {
     case Kind::Screenshot:
         if (!saveScreenBmp(event.text))
             std::fprintf(stderr, "memory backend: cannot write the screenshot %s\n", event.text.c_str());
+        break;
+    case Kind::Hold:
+        // A virtual clock runs through any script in a moment; a test that
+        // signals the program from outside needs it to stay where it is.
+        for (int waited = 0; waited < 30000 && !terminationRequested(); ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         break;
     }
 }

@@ -15,6 +15,8 @@
 //   leave              the pointer leaves the window (the mouse reads all -1)
 //   close              the window's close button (255 + "k")
 //   screenshot <path>  writes the visible page to a 24-bit BMP file
+//   hold               the clock stands while the program waits, in real time and
+//                      for at most 30 s, for a termination signal from outside
 // Events take effect in stamp order (equal stamps in script order) when the
 // virtual clock reaches them: keys enter the 15-key queue, pointer and button
 // events change the mouse state. A sleep advances the clock by its length (one

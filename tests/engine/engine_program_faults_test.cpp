@@ -79,8 +79,9 @@ TEST_F(EngineProgramFaultsTest, ASignalInTheMainLoopSavesAndEnds) {
     const fs::path shown = folder / "dealt.bmp";
     for (int number : {SIGTERM, SIGHUP, SIGINT}) {
         fs::remove(shown);
-        // The screenshot tells that the table is dealt; the far key keeps the loop waiting.
-        std::string events = "100 screenshot " + shown.string() + "\n100000000 key x\n";
+        // The screenshot tells that the table is dealt; the hold keeps the loop
+        // where it is until the signal comes.
+        std::string events = "100 screenshot " + shown.string() + "\n101 hold\n";
         int out[2];
         ASSERT_EQ(pipe(out), 0);
         pid_t child = fork();
