@@ -622,16 +622,12 @@ const std::set<std::string> owedWords = {
     // of the play.
     "aenderung:einschub", "aenderung:sichtbar",
     "attribut:einschub", "attribut:sichtbar",
-    // The target card of a move's own laying record is its empty place or the
-    // card it covers, so neither a suit nor a value is copied from it; Belagerte
-    // Burg takes its free base from the moved card, in the same step.
-    "record:aenderung=zielfarbe", "record:aenderung=zielwert",
-    // Exchanges of two piles' attributes: no customary rule swaps a pile's
-    // rules or counters with another's.
-    "record:aenderung@opt=tausch",
-    // Conditions: "startfolge" judges a whole pile from its bottom card, where
-    // the pile's own colour rule already says the same.
-    "record:bedingung@folge=farbe", "record:bedingung@folge=farbwechsel",
+    // A suit taken from a card the rule points at: a click gives the castle's
+    // foundations the value of the chosen card, but a foundation that waits
+    // for its suit and value is blocked for good once the card itself goes to
+    // another foundation of that value; and the card covered by a move, or the
+    // one laid in the walk after it, gives no customary rule its suit.
+    "record:aenderung=zielfarbe",
     // Pile rules without a customary home: no game deals face down by a click
     // (a face-down top card blocks its pile) or only onto piles that hold a
     // run from their start card; no game's auto target builds by colour

@@ -35,7 +35,8 @@ struct HandMove {
 };
 
 // What tells two tables apart for the search: every card with its face, and
-// the pile fields that moves and rules change.
+// the pile fields that moves and rules change (a click may choose a start
+// value without moving a card).
 uint64_t tableKey() {
     uint64_t h = 1469598103934665603ull;
     auto mix = [&h](uint64_t v) {
@@ -52,6 +53,8 @@ uint64_t tableKey() {
         }
         mix(static_cast<uint64_t>(pile.redeals) ^ (static_cast<uint64_t>(pile.variable) << 20) ^
             (static_cast<uint64_t>(pile.flags & 0x60u) << 40));
+        mix(0x10000u + (static_cast<uint64_t>(pile.startSuit & 0xFF) << 8) +
+            static_cast<uint64_t>(pile.startValue & 0xFF));
     }
     return h;
 }
@@ -315,6 +318,9 @@ struct LibraryCase {
     int32_t ruleSet;
     int32_t seed;
     size_t nodeLimit;
+    // A choice the player makes first, where the search would have too many:
+    // a click on this pile's top card.
+    const char* firstClick = nullptr;
 };
 
 class LibraryTable : public ::testing::Test {
@@ -383,6 +389,10 @@ TEST_P(LibraryWin, IsWonByTheHand) {
     // searched from the table that the moves so far, made afresh from the
     // deal, really give, so that the random draws are those of a real game.
     std::vector<HandMove> moves;
+    if (c.firstClick != nullptr) {
+        ASSERT_NO_FATAL_FAILURE(start(c));
+        moves.push_back({HandMove::click, pileNamed(c.firstClick)});
+    }
     for (;;) {
         ASSERT_NO_FATAL_FAILURE(start(c));
         ASSERT_GT(engine.pointsMax, 0);
@@ -403,6 +413,12 @@ TEST_P(LibraryWin, IsWonByTheHand) {
     }
     std::string script = handScript(c, moves);
     EXPECT_EQ(runHeadless(c, script), resultLine(outcomeWon, engine.points)) << moves.size() << " moves";
+}
+
+// A patience won in more than one rule set names the later ones.
+std::string caseName(const ::testing::TestParamInfo<LibraryCase>& info) {
+    std::string name = info.param.patience;
+    return info.param.ruleSet > 1 ? name + "_" + std::to_string(info.param.ruleSet) : name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -429,11 +445,16 @@ INSTANTIATE_TEST_SUITE_P(
                       LibraryCase{"bienenkorb", 1, 1, 20000}, LibraryCase{"bienenkorb", 2, 1, 20000},
                       LibraryCase{"belagerte_burg", 3, 1, 20000}, LibraryCase{"schachbrett", 1, 3, 20000},
                       LibraryCase{"schachbrett", 2, 5, 20000}, LibraryCase{"blumengarten", 2, 20, 30000}),
-    [](const ::testing::TestParamInfo<LibraryCase>& info) {
-        // A patience won in more than one rule set names the later ones.
-        std::string name = info.param.patience;
-        return info.param.ruleSet > 1 ? name + "_" + std::to_string(info.param.ruleSet) : name;
-    });
+    caseName);
+
+// House rules of their own: a base value chosen by a click before play (the
+// choice is the player's, made first), stock and waste changing roles, rows
+// that keep the order they lie in.
+INSTANTIATE_TEST_SUITE_P(Variants, LibraryWin,
+                         ::testing::Values(LibraryCase{"belagerte_burg", 4, 7, 20000, "l2"},
+                                           LibraryCase{"belagerte_burg", 5, 4, 20000},
+                                           LibraryCase{"vier_jahreszeiten", 4, 1, 20000}),
+                         caseName);
 
 // ---- the games of rows built downwards --------------------------------------
 
