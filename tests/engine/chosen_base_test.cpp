@@ -23,7 +23,6 @@ class ChosenBase : public ShippedRules {
         for (const char* row : {"l1", "l2", "l3", "l4", "r1", "r2", "r3", "r4"}) putCards(row, {});
         putCards("l3", {"Pik 5", "Herz 7", "Kreuz 9"});
         putCards("l1", {"Karo 7"});
-        putCards("r1", {"Herz 7"});
         putCards("r2", {"Pik 8"});
     }
     // A press on a card of a row, also one that others cover, and the walk
