@@ -1,0 +1,46 @@
+// Strategie: the eight rows keep every card the deal gives them until the
+// talon is laid out, played through the engine's own pick-up checks, moves
+// and undo.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "main_loop.h"
+#include "rule_test_support.h"
+
+namespace {
+
+using namespace ruletest;
+
+using Cards = std::vector<std::string>;
+
+class RowsLockedDuringDeal : public ShippedPlay {};
+
+// An ace laid on a row stays there while the talon holds cards, though an
+// empty foundation would take it; the step that lays out the last card opens
+// the rows together with the foundations, and opens them once: moves after it
+// can be taken back.
+TEST_F(RowsLockedDuringDeal, StrategieRowsGiveOnlyOnceTheTalonIsLaidOut) {
+    loadShipped("strategie.xml", 0);
+    for (int r = 1; r <= 8; ++r) putCards("r" + std::to_string(r), {});
+    putCards("talon", {"Pik 9"});
+    putCards("karte", {"Herz A"});
+
+    ASSERT_EQ(drag("karte", "r1"), -1);
+    EXPECT_EQ(drag("r1", "g1"), 0) << "the ace waits on its row while the talon lasts";
+    EXPECT_EQ(pileCards(pileNamed("r1")), Cards{"Herz A"});
+
+    putCards("talon", {});
+    putCards("karte", {"Pik 9"});
+    ASSERT_EQ(drag("karte", "r2"), -1);
+    EXPECT_EQ(engine.undoAvailable, 0) << "the last card is not taken back";
+    EXPECT_EQ(drag("r1", "g1"), -1) << "the rows open with the last card of the talon";
+    EXPECT_EQ(pileCards(pileNamed("g1")), Cards{"Herz A"});
+    EXPECT_EQ(engine.undoAvailable, 1) << "the rows are opened once, not after every move";
+    undoMove();
+    EXPECT_EQ(pileCards(pileNamed("r1")), Cards{"Herz A"});
+    EXPECT_EQ(drag("r1", "g1"), -1) << "undo leaves the rows open";
+}
+
+} // namespace
