@@ -609,11 +609,6 @@ std::string listed(const std::vector<std::string>& words) {
 // shrinks.
 // clang-format off
 const std::set<std::string> owedWords = {
-    // Stops: a push lock that lets a pile give only while it is stopped (the
-    // one stop a record sets, the joker waiting on a waste, may go anywhere but
-    // onto a foundation), a stop by value that halts all other play whenever a
-    // card other than the pile's start value is laid on it.
-    "pile:schiebsperre@bedingung=stopp", "pile:stopp=wert",
     // Pile rules changed or read during play: laying a card at the bottom
     // checks it only against the start card, so no sensible rule changes an
     // insertion rule; a waste that shows only the last deal would change its

@@ -22,7 +22,7 @@ class RowsLockedDuringDeal : public ShippedPlay {};
 // the rows together with the foundations, and opens them once: moves after it
 // can be taken back.
 TEST_F(RowsLockedDuringDeal, StrategieRowsGiveOnlyOnceTheTalonIsLaidOut) {
-    loadShipped("strategie.xml", 0);
+    loadShipped("strategie.xml", 1);
     for (int r = 1; r <= 8; ++r) putCards("r" + std::to_string(r), {});
     putCards("talon", {"Pik 9"});
     putCards("karte", {"Herz A"});
@@ -44,3 +44,39 @@ TEST_F(RowsLockedDuringDeal, StrategieRowsGiveOnlyOnceTheTalonIsLaidOut) {
 }
 
 } // namespace
+
+// The second rule set turns the talon's card by its rule: any card but an ace
+// stops the table until it lies on a row, and only such a card may go to a
+// row; an ace goes on to a foundation. While the table stands no copy is taken,
+// so a card laid on a row is not taken back there; by the first rule set it is.
+TEST_F(RowsLockedDuringDeal, StrategieSendsATurnedAceStraightToAFoundation) {
+    struct Case {
+        int32_t ruleSet;
+        const char* card;
+        bool stops;
+        bool ontoRow;
+    };
+    for (const Case& c :
+         {Case{1, "Herz A", false, true}, Case{2, "Herz A", false, false}, Case{2, "Pik 9", true, true}}) {
+        std::string what = std::to_string(c.ruleSet) + " " + c.card;
+        loadShipped("strategie.xml", c.ruleSet);
+        for (int r = 1; r <= 8; ++r) putCards("r" + std::to_string(r), {});
+        putCards("talon", {"v Kreuz 5", std::string("v ") + c.card});
+        putCards("karte", {});
+        if (c.ruleSet == 1)
+            click("talon");
+        else
+            press("talon");
+        ASSERT_EQ(pileCards(pileNamed("karte")), Cards{c.card}) << what;
+        EXPECT_EQ(engine.stopFlags != 0, c.stops) << what;
+        EXPECT_EQ(drag("karte", "r1"), c.ontoRow ? -1 : 0) << what;
+        if (!c.ontoRow) {
+            EXPECT_EQ(drag("karte", "g1"), -1) << what;
+            undoMove();
+            EXPECT_EQ(pileCards(pileNamed("karte")), Cards{c.card}) << what << ": an ace is taken back";
+            continue;
+        }
+        EXPECT_EQ(engine.stopFlags, 0) << what;
+        EXPECT_EQ(engine.undoAvailable, c.stops ? 0 : 1) << what;
+    }
+}
