@@ -1,6 +1,6 @@
-// Strategie: the eight rows keep every card the deal gives them until the
-// talon is laid out, played through the engine's own pick-up checks, moves
-// and undo.
+// Strategie while its talon is laid out: the rows keep what the deal gives
+// them, and the second rule set sends a turned ace straight to a foundation,
+// played through the engine's own pick-up checks, moves and undo.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,13 +15,13 @@ using namespace ruletest;
 
 using Cards = std::vector<std::string>;
 
-class RowsLockedDuringDeal : public ShippedPlay {};
+class DealPhase : public ShippedPlay {};
 
 // An ace laid on a row stays there while the talon holds cards, though an
 // empty foundation would take it; the step that lays out the last card opens
 // the rows together with the foundations, and opens them once: moves after it
 // can be taken back.
-TEST_F(RowsLockedDuringDeal, StrategieRowsGiveOnlyOnceTheTalonIsLaidOut) {
+TEST_F(DealPhase, StrategieRowsGiveOnlyOnceTheTalonIsLaidOut) {
     loadShipped("strategie.xml", 1);
     for (int r = 1; r <= 8; ++r) putCards("r" + std::to_string(r), {});
     putCards("talon", {"Pik 9"});
@@ -49,7 +49,7 @@ TEST_F(RowsLockedDuringDeal, StrategieRowsGiveOnlyOnceTheTalonIsLaidOut) {
 // stops the table until it lies on a row, and only such a card may go to a
 // row; an ace goes on to a foundation. While the table stands no copy is taken,
 // so a card laid on a row is not taken back there; by the first rule set it is.
-TEST_F(RowsLockedDuringDeal, StrategieSendsATurnedAceStraightToAFoundation) {
+TEST_F(DealPhase, StrategieSendsATurnedAceStraightToAFoundation) {
     struct Case {
         int32_t ruleSet;
         const char* card;
