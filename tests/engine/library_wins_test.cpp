@@ -826,13 +826,18 @@ std::vector<HandMove> layOutInFallingRows() {
     return moves;
 }
 
+// Both rule sets: the second turns the talon's cards by its rule and sends
+// each ace straight to a foundation, as the hand does anyway.
 TEST_F(LibraryTable, StrategieIsWonByTheHand) {
-    const LibraryCase c{"strategie", 0, 1, 0};
-    ASSERT_NO_FATAL_FAILURE(start(c));
-    std::vector<HandMove> moves = layOutInFallingRows();
-    ASSERT_FALSE(moves.empty()) << "the deal needs more than eight rows";
-    std::string script = handScript(c, moves);
-    EXPECT_EQ(runHeadless(c, script), resultLine(outcomeWon, engine.points)) << moves.size() << " moves";
+    for (int32_t ruleSet : {1, 2}) {
+        const LibraryCase c{"strategie", ruleSet, 1, 0};
+        ASSERT_NO_FATAL_FAILURE(start(c));
+        std::vector<HandMove> moves = layOutInFallingRows();
+        ASSERT_FALSE(moves.empty()) << "the deal needs more than eight rows";
+        std::string script = handScript(c, moves);
+        EXPECT_EQ(runHeadless(c, script), resultLine(outcomeWon, engine.points))
+            << "rule set " << ruleSet << ", " << moves.size() << " moves";
+    }
 }
 
 } // namespace
