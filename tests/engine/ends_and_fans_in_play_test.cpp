@@ -98,6 +98,13 @@ TEST_F(EndsAndFans, YukonOpenRowTakesCardsAtItsEndsOnly) {
     putCards("r5", {"v Kreuz 3", "Pik D", "Karo 4"});
     putCards("r6", {"v Herz 3", "Pik D"});
     putCards("r7", {"v Herz 2", "Pik 5"});
+    // The strip of the bottom card that the cards above leave open is where a
+    // king is dropped to go under the row.
+    refreshTable();
+    const Pile& open = pileNamed("r1");
+    CardPosition pointed = hitTestTable(open.gridX * engine.unit + 5, open.gridY * engine.unit + 5);
+    EXPECT_EQ(pointed.pile, pileIndex("r1"));
+    EXPECT_EQ(pointed.position, 0);
 
     struct Case {
         const char* from;
