@@ -632,14 +632,12 @@ const std::set<std::string> owedWords = {
     // Conditions: "startfolge" judges a whole pile from its bottom card, where
     // the pile's own colour rule already says the same.
     "record:bedingung@folge=farbe", "record:bedingung@folge=farbwechsel",
-    // Pile rules without a customary home: no game deals face down by a click
-    // (a face-down top card blocks its pile) or only onto piles that hold a
-    // run from their start card; no game's auto target builds by colour
-    // change.
+    // Pile rules without a customary home: no game deals by a click only onto
+    // piles that hold a run from their start card.
     // A free start by reference acts exactly like "belegt", and the one pile
     // begun from a pile that never empties, in Lücken, says "voll".
     "pile:folgestart@bedingung=frei",
-    "pile:auto=farbwechsel", "pile:ziel@sicht=verdeckt", "pile:ziel@bedingung=folge",
+    "pile:ziel@bedingung=folge",
     // Read by the loader but acted on by nothing: a card condition ignores
     // "leer" (and skips empty piles anyway), and a lege reads only whether its
     // order is reversed; placed anywhere they would mislead a reader.
