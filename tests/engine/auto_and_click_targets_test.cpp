@@ -47,10 +47,11 @@ bool faceDownAt(const std::string& id, int slot) {
 }
 
 // Die schöne Lucie: the click on the empty place gathers the fans, shuffles
-// them and deals them out again in threes. By the variant the two lower cards
-// of each fan come face down; a short last fan, whose top card was dealt face
-// down too, shows it once the deal is over, and a card under the front one
-// turns up when the front one leaves.
+// them and deals them out again in threes. By the variant that click only
+// gathers and shuffles, and the next one deals, the two lower cards of each fan
+// face down; a short last fan, whose top card was dealt face down too, shows it
+// once the deal is over, and a card under the front one turns up when the front
+// one leaves.
 TEST_F(AutoTargets, SchoeneLucieVariantDealsTheLowerCardsFaceDown) {
     for (int32_t ruleSet : {1, 2}) {
         loadShipped("schoene_lucie.xml", ruleSet);
@@ -61,6 +62,14 @@ TEST_F(AutoTargets, SchoeneLucieVariantDealsTheLowerCardsFaceDown) {
                      {"Pik " + std::to_string(f + 1), "Herz " + std::to_string(f + 1),
                       "Karo " + std::to_string(f + 1), "Kreuz " + std::to_string(f + 1),
                       "Pik " + std::to_string(f + 5)});
+        if (variant) {
+            EXPECT_EQ(press("mischen"), -1);
+            EXPECT_EQ(pileNamed("mischen").count, 20) << "gathered";
+            EXPECT_EQ(pileNamed("mischen").redeals, 1);
+            EXPECT_EQ(pileNamed("f1").count, 0);
+            EXPECT_NE(pileCards(pileNamed("mischen")).back(), "Pik 9") << "shuffled (by this seed)";
+            EXPECT_EQ(press("mischen"), 0) << "a full place deals by its click rules";
+        }
         click("mischen");
 
         for (int f = 1; f <= 6; ++f) {

@@ -639,9 +639,9 @@ const std::set<std::string> owedWords = {
     "pile:folgestart@bedingung=frei",
     "pile:ziel@bedingung=folge",
     // Read by the loader but acted on by nothing: a card condition ignores
-    // "leer" (and skips empty piles anyway), and a lege reads only whether its
-    // order is reversed; placed anywhere they would mislead a reader.
-    "record:bedingung@bedingung=leer", "record:lege@richtung=zufall",
+    // "leer" and skips empty piles, so it never holds for an empty pile;
+    // placed anywhere it would mislead a reader.
+    "record:bedingung@bedingung=leer",
 };
 // clang-format on
 
