@@ -65,7 +65,7 @@ TEST_F(AutoTargets, SchoeneLucieVariantDealsTheLowerCardsFaceDown) {
         if (variant) {
             EXPECT_EQ(press("mischen"), -1);
             EXPECT_EQ(pileNamed("mischen").count, 20) << "gathered";
-            EXPECT_EQ(pileNamed("mischen").redeals, 1);
+            EXPECT_EQ(pileNamed("mischen").variable, 1) << "one shuffle left";
             EXPECT_EQ(pileNamed("f1").count, 0);
             EXPECT_NE(pileCards(pileNamed("mischen")).back(), "Pik 9") << "shuffled (by this seed)";
             EXPECT_EQ(press("mischen"), 0) << "a full place deals by its click rules";

@@ -633,8 +633,11 @@ const std::set<std::string> owedWords = {
     // the pile's own colour rule already says the same.
     "record:bedingung@folge=farbe", "record:bedingung@folge=farbwechsel",
     // Pile rules without a customary home: no game deals by a click only onto
-    // piles that hold a run from their start card.
-    // A free start by reference acts exactly like "belegt", and the one pile
+    // piles that hold a run from their start card; Miss Milligan's rows, the
+    // one click-dealt piles with a start card, would then get a card only
+    // while they hold an ordered run from a king, and the deal would stall.
+    // A free start by reference acts exactly like "belegt", so it would state
+    // a free start where the reference pile must hold a card; the one pile
     // begun from a pile that never empties, in Lücken, says "voll".
     "pile:folgestart@bedingung=frei",
     "pile:ziel@bedingung=folge",
