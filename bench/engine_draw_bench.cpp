@@ -30,8 +30,11 @@ BENCHMARK(BM_RedrawTwoDeckTable)->Arg(10)->Arg(16)->Arg(24)->Unit(benchmark::kMi
 void BM_RefreshWait(benchmark::State& state) {
     setUpTwoDeckTable(static_cast<int32_t>(state.range(0)));
     redrawTable(-1);
+    // Two opposite corners: the window takes the whole page, as after a redraw.
+    int32_t right = plat::screenWidth() - 1, bottom = plat::screenHeight() - 1;
     for (auto _ : state) {
         plat::drawPixel(0, 0, 0x123456);
+        plat::drawPixel(right, bottom, 0x123456);
         plat::waitVerticalRefresh();
     }
 }

@@ -88,7 +88,7 @@ void BM_DragStepThirteenCardRun(benchmark::State& state) {
     state.counters["step"] = benchmark::Counter(steps, benchmark::Counter::kIsIterationInvariantRate |
                                                            benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_DragStepThirteenCardRun)->Arg(16)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragStepThirteenCardRun)->Arg(24)->Arg(16)->Arg(10)->Unit(benchmark::kMillisecond);
 
 // The shipped FreeCell, every suit lying from K down to A on one row: auto-play
 // lays all 52 cards, round by round, onto the foundations.

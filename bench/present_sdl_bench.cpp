@@ -33,23 +33,33 @@ bool openWindow(benchmark::State& state, int width, int height, int rows) {
     return true;
 }
 
-// A changed pixel on the shown page makes the next present copy the whole page.
-void presentFullPage(benchmark::State& state) {
+// A shown page drawn over whole, and one where only a card-sized rectangle
+// (96 x 144, a card at unit 24) changed: only the changed part goes to the window.
+void presentChange(benchmark::State& state, bool wholePage) {
     int width = int(state.range(0));
     int height = int(state.range(1));
     if (!openWindow(state, width, height, int(state.range(2)))) return;
+    int w = wholePage ? width : 96, h = wholePage ? height : 144;
     uint32_t colour = 0;
     for (auto _ : state) {
-        plat::drawPixel(0, 0, ++colour & 0xFFFFFF);
+        plat::fillBox(0, 0, w - 1, h - 1, ++colour & 0xFFFFFF);
         plat::presentIfChanged();
     }
     state.SetItemsProcessed(state.iterations());
-    state.SetBytesProcessed(state.iterations() * int64_t(width) * height * 4);
+    state.SetBytesProcessed(state.iterations() * int64_t(w) * h * 4);
     plat::closeScreen();
+}
+
+void presentFullPage(benchmark::State& state) {
+    presentChange(state, true);
+}
+void presentCardSizedChange(benchmark::State& state) {
+    presentChange(state, false);
 }
 
 // Manager 800 x 600 (37 rows); engine (120 + 4) x 16 by (60 + 8) x 16 (8x8 cells: 136 rows).
 BENCHMARK(presentFullPage)->Args({800, 600, 37})->Args({1984, 1088, 136})->Unit(benchmark::kMicrosecond);
+BENCHMARK(presentCardSizedChange)->Args({1984, 1088, 136})->Unit(benchmark::kMicrosecond);
 
 // Idle rounds for two seconds; the counters give the process CPU time per second of idling.
 void idleMainLoopRound(benchmark::State& state) {

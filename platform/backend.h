@@ -13,8 +13,13 @@ void closeWindow();
 void desktopSize(int& width, int& height);
 void prepareWindowSystem(); // loads the window system now; openWindow and desktopSize load it otherwise
 void setTitle(const std::string& utf8Title);
-// Shows a full frame of width * height pixels (0xRRGGBB).
-void present(const uint32_t* pixels, int width, int height);
+// The part of a frame that changed since the last one: columns x0..x1-1, rows y0..y1-1.
+struct Changed {
+    int x0, y0, x1, y1;
+};
+// Shows a frame of width * height pixels (0xRRGGBB) of which only the changed part
+// differs from the last frame shown; a backend that cannot keep the last frame shows all.
+void present(const uint32_t* pixels, int width, int height, Changed changed);
 // Takes pending window events into the input state (keys queue, mouse state).
 void pollEvents();
 // A real or virtual pause of at most ms, no key logic; it may return earlier when

@@ -32,6 +32,11 @@ void plot(uint32_t* page, int64_t x, int64_t y, uint32_t colour) {
     if (inside(x, y)) page[size_t(y) * screenWidth() + size_t(x)] = colour & 0xFFFFFF;
 }
 
+// The rectangle that holds both points.
+pages::Area around(int x1, int y1, int x2, int y2) {
+    return {std::min(x1, x2), std::min(y1, y2), int64_t(std::max(x1, x2)) + 1, int64_t(std::max(y1, y2)) + 1};
+}
+
 void remember(int x, int y) {
     lastX = x;
     lastY = y;
@@ -147,7 +152,7 @@ void clearScreen(uint32_t colour) {
     pages::fill(workPage(), colour & 0xFFFFFF);
     cursorRow = 1;
     cursorColumn = 1;
-    pages::touched(workPage());
+    pages::touched(workPage(), pages::wholePage());
 }
 
 void drawPixel(int x, int y, uint32_t colour) {
@@ -155,7 +160,7 @@ void drawPixel(int x, int y, uint32_t colour) {
     uint32_t* page = work();
     if (!page) return;
     plot(page, x, y, colour);
-    pages::touched(workPage());
+    pages::touched(workPage(), {x, y, int64_t(x) + 1, int64_t(y) + 1});
 }
 
 uint32_t readPixel(int page, int x, int y) {
@@ -169,7 +174,7 @@ void drawLine(int x1, int y1, int x2, int y2, uint32_t colour, uint16_t pattern)
     uint32_t* page = work();
     if (!page) return;
     line(page, x1, y1, x2, y2, colour, pattern);
-    pages::touched(workPage());
+    pages::touched(workPage(), around(x1, y1, x2, y2));
 }
 
 void drawLineTo(int x2, int y2, uint32_t colour, uint16_t pattern) {
@@ -184,7 +189,7 @@ void drawBox(int x1, int y1, int x2, int y2, uint32_t colour, uint16_t pattern) 
     line(page, x2, y1, x2, y2, colour, pattern);
     line(page, x2, y2, x1, y2, colour, pattern);
     line(page, x1, y2, x1, y1, colour, pattern);
-    pages::touched(workPage());
+    pages::touched(workPage(), around(x1, y1, x2, y2));
 }
 
 void fillBox(int x1, int y1, int x2, int y2, uint32_t colour) {
@@ -196,7 +201,7 @@ void fillBox(int x1, int y1, int x2, int y2, uint32_t colour) {
     for (int y = area.y0; y < area.y1; ++y)
         std::fill(page + size_t(y) * screenWidth() + area.x0, page + size_t(y) * screenWidth() + area.x1,
                   colour & 0xFFFFFF);
-    pages::touched(workPage());
+    pages::touched(workPage(), {area.x0, area.y0, area.x1, area.y1});
 }
 
 // The disc of the points within radius + 1/2 of the centre, which keeps small
@@ -212,14 +217,15 @@ void fillCircle(int cx, int cy, int radius, uint32_t colour) {
     for (int64_t dy = top; dy <= bottom; ++dy)
         for (int64_t dx = left; dx <= right; ++dx)
             if (dx * dx + dy * dy <= limit) plot(page, cx + dx, cy + dy, colour);
-    pages::touched(workPage());
+    pages::touched(workPage(), {cx - r, cy - r, cx + r + 1, cy + r + 1});
 }
 
 void drawText(int x, int y, const std::string& cp437Text, uint32_t colour) {
     uint32_t* page = work();
     if (!page) return;
     glyphs(page, x, y, cp437Text, colour);
-    pages::touched(workPage());
+    pages::touched(workPage(), {x, y, x + int64_t(cp437Text.size()) * font::glyphWidth,
+                                int64_t(y) + font::heightForCell(cellHeight())});
 }
 
 void locateText(int row, int column) {
@@ -246,7 +252,7 @@ void printLine(const std::string& cp437Text) {
     }
     ++cursorRow;
     cursorColumn = 1;
-    if (page) pages::touched(workPage());
+    if (page) pages::touched(workPage(), pages::wholePage());
 }
 
 void putImagePart(int x, int y, const Image& image, int w, int h, PutMode mode) {
@@ -273,7 +279,7 @@ void putImagePart(int x, int y, const Image& image, int w, int h, PutMode mode) 
             break;
         }
     }
-    pages::touched(workPage());
+    pages::touched(workPage(), {area.x0, area.y0, area.x1, area.y1});
 }
 
 void putImage(int x, int y, const Image& image, PutMode mode) {
@@ -289,10 +295,13 @@ void getImage(int x1, int y1, int x2, int y2, Image& image) {
         return;
     }
     image = createImage(int(width), int(height), 0);
+    const uint32_t* pixels = pages::pixels(workPage());
+    if (!pixels) return;
+    // Row by row: a drag saves the screen under its image at every step.
     Clip area = clip(left, top, width, height);
     for (int y = area.y0; y < area.y1; ++y)
-        for (int x = area.x0; x < area.x1; ++x)
-            image.pixels[size_t(y - top) * image.width + size_t(x - left)] = readPixel(workPage(), x, y);
+        std::copy(pixels + size_t(y) * screenWidth() + area.x0, pixels + size_t(y) * screenWidth() + area.x1,
+                  image.pixels.data() + size_t(y - top) * image.width + size_t(area.x0 - left));
 }
 
 bool saveScreenBmp(const std::string& path) {

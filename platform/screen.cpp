@@ -39,7 +39,8 @@ struct Screen {
     int visible = 0;
     bool locked = false;
     bool changed = false;
-    bool pagesAlike = false; // nothing drawn on either page since one was copied onto the other
+    backend::Changed shownChange{}; // of the visible page since its last frame; empty when x0 = x1
+    bool pagesAlike = false;        // nothing drawn on either page since one was copied onto the other
     double lastPresent = -1.0;
 };
 
@@ -77,9 +78,28 @@ void writeOwedCopy() {
     screen.owedCopy = -1;
 }
 
+// The visible page changed in this area: the next frame carries it. Only the
+// changed part goes to the window, so that a drag step or an animation frame
+// costs its own rectangle, not the whole table.
+void changedOnWindow(pages::Area area) {
+    screen.changed = true;
+    int x0 = int(std::clamp<int64_t>(area.x0, 0, screen.width)),
+        x1 = int(std::clamp<int64_t>(area.x1, 0, screen.width));
+    int y0 = int(std::clamp<int64_t>(area.y0, 0, screen.height)),
+        y1 = int(std::clamp<int64_t>(area.y1, 0, screen.height));
+    if (x0 >= x1 || y0 >= y1) return;
+    backend::Changed& shown = screen.shownChange;
+    if (shown.x0 >= shown.x1) {
+        shown = {x0, y0, x1, y1};
+        return;
+    }
+    shown = {std::min(shown.x0, x0), std::min(shown.y0, y0), std::max(shown.x1, x1), std::max(shown.y1, y1)};
+}
+
 void present() {
     if (screen.owedCopy == screen.visible) writeOwedCopy();
-    backend::present(written(screen.page[screen.visible]), screen.width, screen.height);
+    backend::present(written(screen.page[screen.visible]), screen.width, screen.height, screen.shownChange);
+    screen.shownChange = {};
     screen.changed = false;
     screen.lastPresent = backend::monotonicSeconds();
 }
@@ -112,11 +132,15 @@ void fill(int page, uint32_t colour) {
     screen.page[page].fill = colour;
 }
 
-void touched(int page) {
+void touched(int page, Area area) {
     screen.pagesAlike = false;
     if (page != screen.visible) return;
-    screen.changed = true;
+    changedOnWindow(area);
     presentThrottled();
+}
+
+Area wholePage() {
+    return {0, 0, screen.width, screen.height};
 }
 
 } // namespace pages
@@ -124,7 +148,9 @@ void touched(int page) {
 namespace screen_state {
 
 void exposed() {
-    if (screen.open) present();
+    if (!screen.open) return;
+    changedOnWindow(pages::wholePage()); // the window lost what it showed
+    present();
 }
 
 } // namespace screen_state
@@ -155,7 +181,7 @@ bool openScreen(int width, int height, int textRows) {
     screen.pagesAlike = true;
     // The window's first frame is the program's first picture rather than the two
     // black pages: drawing that follows at once goes out with the next flip or wait.
-    screen.changed = true;
+    changedOnWindow(pages::wholePage());
     screen.lastPresent = backend::monotonicSeconds();
     static bool exitHook = std::atexit(presentAtExit) == 0;
     (void)exitHook;
@@ -218,7 +244,7 @@ void setWorkPage(int page) {
 void setVisiblePage(int page) {
     if (!validPage(page) || page == screen.visible) return;
     screen.visible = page;
-    screen.changed = true;
+    changedOnWindow(pages::wholePage());
     presentThrottled();
 }
 
@@ -244,7 +270,7 @@ void copyPage(int from, int to) {
         target.fill.reset();
         screen.owedCopy = to;
     }
-    pages::touched(to);
+    pages::touched(to, pages::wholePage());
     screen.pagesAlike = true;
 }
 

@@ -8,9 +8,15 @@ namespace plat::pages {
 uint32_t* pixels(int page);
 // Clears page 0 or 1 to one colour.
 void fill(int page, uint32_t colour);
-// Drawing touched this page: when it is the visible one, the window needs a new frame,
-// which is shown at the throttled rate.
-void touched(int page);
+// A rectangle of pixels, columns x0..x1-1 and rows y0..y1-1; it may reach off the page.
+struct Area {
+    int64_t x0, y0, x1, y1;
+};
+// Drawing touched this area of the page: when it is the visible one, the window needs
+// a new frame, which is shown at the throttled rate.
+void touched(int page, Area area);
+// The whole page.
+Area wholePage();
 
 } // namespace plat::pages
 

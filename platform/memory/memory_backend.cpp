@@ -297,11 +297,18 @@ void setTitle(const std::string& utf8Title) {
     state().title = utf8Title;
 }
 
-void present(const uint32_t* pixels, int width, int height) {
+void present(const uint32_t* pixels, int width, int height, Changed changed) {
     memory::Memory& memory = state();
-    memory.frame.assign(pixels, pixels + size_t(width) * height);
-    memory.frameWidth = width;
-    memory.frameHeight = height;
+    if (memory.frameWidth == width && memory.frameHeight == height &&
+        memory.frame.size() == size_t(width) * height) {
+        for (int y = changed.y0; y < changed.y1; ++y)
+            std::copy(pixels + size_t(y) * width + changed.x0, pixels + size_t(y) * width + changed.x1,
+                      memory.frame.begin() + ptrdiff_t(size_t(y) * width + changed.x0));
+    } else {
+        memory.frame.assign(pixels, pixels + size_t(width) * height);
+        memory.frameWidth = width;
+        memory.frameHeight = height;
+    }
     ++memory.presents;
 }
 

@@ -1,5 +1,6 @@
 // The SDL2 backend: one fixed-size window that shows the visible page, and the
 // keyboard and mouse events that feed the shared input state.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -21,6 +22,7 @@ struct Window {
     bool withoutInputMethods = false;
     bool framePresented = false; // the window has shown a frame since it opened
     SDL_Window* window = nullptr;
+    SDL_Surface* shownSurface = nullptr; // the window surface that holds the last frame
     int width = 0;
     int height = 0;
     std::string title;
@@ -281,6 +283,7 @@ bool openWindow(int width, int height) {
     SDL_StartTextInput();
     input_state::setPointer(-1, -1);
     sdl.framePresented = false;
+    sdl.shownSurface = nullptr;
     return true;
 }
 
@@ -295,6 +298,7 @@ void closeWindow() {
     if (!sdl.window || sdl::displayLost()) return;
     SDL_DestroyWindow(sdl.window);
     sdl.window = nullptr;
+    sdl.shownSurface = nullptr;
     sdl.width = sdl.height = 0;
     input_state::setPointer(-1, -1);
 }
@@ -324,17 +328,26 @@ void setTitle(const std::string& utf8Title) {
     if (sdl.window) SDL_SetWindowTitle(sdl.window, sdl.title.c_str());
 }
 
-void present(const uint32_t* pixels, int width, int height) {
+void present(const uint32_t* pixels, int width, int height, Changed changed) {
     if (!sdl.window || !pixels || sdl::displayLost()) return;
     SDL_Surface* surface = SDL_GetWindowSurface(sdl.window);
     if (!surface) return;
-    int w = width < surface->w ? width : surface->w;
-    int h = height < surface->h ? height : surface->h;
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, pixels, width * 4, surface->format->format,
-                      surface->pixels, surface->pitch);
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(sdl.window);
+    // A surface that SDL made anew holds no frame yet.
+    if (surface != sdl.shownSurface) changed = {0, 0, width, height};
+    int x0 = std::min(changed.x0, surface->w), x1 = std::min({changed.x1, width, surface->w});
+    int y0 = std::min(changed.y0, surface->h), y1 = std::min({changed.y1, height, surface->h});
+    if (x0 < x1 && y0 < y1) {
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+        SDL_ConvertPixels(x1 - x0, y1 - y0, SDL_PIXELFORMAT_RGB888, pixels + size_t(y0) * width + x0,
+                          width * 4, surface->format->format,
+                          static_cast<uint8_t*>(surface->pixels) + size_t(y0) * surface->pitch +
+                              size_t(x0) * surface->format->BytesPerPixel,
+                          surface->pitch);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+        SDL_UpdateWindowSurfaceRects(sdl.window, &rect, 1);
+    }
+    sdl.shownSurface = surface;
     if (!sdl.framePresented) {
         sdl.framePresented = true;
         for (auto work : std::exchange(waitingForFirstFrame, {})) work();

@@ -43,6 +43,7 @@
     X(SDL_AudioStreamPut)                                                                                    \
     X(SDL_UnlockSurface)                                                                                     \
     X(SDL_UpdateWindowSurface)                                                                               \
+    X(SDL_UpdateWindowSurfaceRects)                                                                          \
     X(SDL_WaitEventTimeout)                                                                                  \
     X(SDL_WarpMouseInWindow)
 

@@ -160,7 +160,7 @@ TEST_F(ChangingRules, VierJahreszeitenSetsTheDirectionOnce) {
 // nothing more; after the last card is laid out they build up to the king, and
 // that last card cannot be taken back, which would leave them closed.
 TEST_F(ChangingRules, StrategieBuildsOnlyOnceTheTalonIsLaidOut) {
-    loadShipped("strategie.xml", 0);
+    loadShipped("strategie.xml", 1);
     for (int r = 1; r <= 8; ++r) putCards("r" + std::to_string(r), {});
     putCards("g1", {"Herz A"});
     putCards("r1", {"Herz 2"});

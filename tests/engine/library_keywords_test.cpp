@@ -609,19 +609,6 @@ std::string listed(const std::vector<std::string>& words) {
 // shrinks.
 // clang-format off
 const std::set<std::string> owedWords = {
-    // Stops and locks switched in play: a push lock that lets a pile give only
-    // while it is stopped (the one stop a record sets, the joker waiting on a
-    // waste, may go anywhere but onto a foundation), a stop by value that halts
-    // all other play whenever a card other than the pile's start value is laid
-    // on it, and no customary phase after which a pile gives no more.
-    "pile:schiebsperre@bedingung=stopp", "pile:stopp=wert", "aenderung:gesperrt", "attribut:gesperrt",
-    // Pile rules changed or read during play: laying a card at the bottom
-    // checks it only against the start card, so no sensible rule changes an
-    // insertion rule; a waste that shows only the last deal would change its
-    // count after every play, so that Backspace would undo the count instead
-    // of the play.
-    "aenderung:einschub", "aenderung:sichtbar",
-    "attribut:einschub", "attribut:sichtbar",
     // The target card of a move's own laying record is its empty place or the
     // card it covers, so neither a suit nor a value is copied from it; Belagerte
     // Burg takes its free base from the moved card, in the same step.

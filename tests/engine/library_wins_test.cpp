@@ -416,12 +416,13 @@ INSTANTIATE_TEST_SUITE_P(
                       LibraryCase{"lucas", 0, 3, 20000}, LibraryCase{"monte_carlo", 1, 6, 10000},
                       LibraryCase{"monte_carlo", 2, 5, 40000}, LibraryCase{"monte_carlo", 3, 1, 40000},
                       LibraryCase{"napoleons_quadrat", 0, 7, 30000}, LibraryCase{"pyramide", 1, 3, 20000},
-                      LibraryCase{"rechenpatience", 0, 7, 20000}, LibraryCase{"schoene_lucie", 1, 11, 20000},
-                      LibraryCase{"schwarzes_loch", 0, 3, 20000}, LibraryCase{"seahaven", 0, 2, 20000},
-                      LibraryCase{"skat_klondike", 0, 1, 20000}, LibraryCase{"skorpion", 0, 4, 20000},
-                      LibraryCase{"spanische_patience", 0, 1, 20000},
+                      LibraryCase{"pyramide", 3, 3, 20000}, LibraryCase{"rechenpatience", 0, 7, 20000},
+                      LibraryCase{"schoene_lucie", 1, 11, 20000}, LibraryCase{"schwarzes_loch", 0, 3, 20000},
+                      LibraryCase{"seahaven", 0, 2, 20000}, LibraryCase{"skat_klondike", 0, 1, 20000},
+                      LibraryCase{"skorpion", 0, 4, 20000}, LibraryCase{"spanische_patience", 0, 1, 20000},
                       LibraryCase{"strassen_und_gassen", 0, 8, 20000}, LibraryCase{"yukon", 1, 6, 20000},
-                      LibraryCase{"yukon", 2, 6, 20000}, LibraryCase{"klondike_joker", 3, 7, 40000},
+                      LibraryCase{"yukon", 2, 6, 20000}, LibraryCase{"yukon", 3, 6, 20000},
+                      LibraryCase{"klondike_joker", 3, 7, 40000},
                       LibraryCase{"vier_jahreszeiten", 1, 1, 20000},
                       LibraryCase{"vier_jahreszeiten", 2, 3, 20000},
                       LibraryCase{"vier_jahreszeiten", 3, 1, 20000}, LibraryCase{"doublets", 0, 1, 20000},
@@ -845,13 +846,18 @@ std::vector<HandMove> layOutInFallingRows() {
     return moves;
 }
 
+// Both rule sets: the second turns the talon's cards by its rule and sends
+// each ace straight to a foundation, as the hand does anyway.
 TEST_F(LibraryTable, StrategieIsWonByTheHand) {
-    const LibraryCase c{"strategie", 0, 1, 0};
-    ASSERT_NO_FATAL_FAILURE(start(c));
-    std::vector<HandMove> moves = layOutInFallingRows();
-    ASSERT_FALSE(moves.empty()) << "the deal needs more than eight rows";
-    std::string script = handScript(c, moves);
-    EXPECT_EQ(runHeadless(c, script), resultLine(outcomeWon, engine.points)) << moves.size() << " moves";
+    for (int32_t ruleSet : {1, 2}) {
+        const LibraryCase c{"strategie", ruleSet, 1, 0};
+        ASSERT_NO_FATAL_FAILURE(start(c));
+        std::vector<HandMove> moves = layOutInFallingRows();
+        ASSERT_FALSE(moves.empty()) << "the deal needs more than eight rows";
+        std::string script = handScript(c, moves);
+        EXPECT_EQ(runHeadless(c, script), resultLine(outcomeWon, engine.points))
+            << "rule set " << ruleSet << ", " << moves.size() << " moves";
+    }
 }
 
 } // namespace

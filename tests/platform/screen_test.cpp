@@ -175,6 +175,51 @@ TEST_F(ScreenTest, ALockedScreenIsNotPresentedUntilUnlocked) {
     EXPECT_EQ(memory::presentedPixel(5, 5), 0xFFFFFFu);
 }
 
+// Only the changed part of the shown page goes to the window; whatever drew it,
+// the window then shows exactly the page, edges and off-page parts included.
+TEST_F(ScreenTest, TheWindowShowsThePageAfterEveryKindOfDrawing) {
+    Image sprite = createImage(5, 3, 0x445566);
+    setImagePixel(sprite, 4, 2, transparentColour);
+    struct Case {
+        const char* what;
+        void (*draw)(const Image&);
+    } cases[] = {
+        {"pixel", [](const Image&) { drawPixel(39, 29, 0x010203); }},
+        {"line", [](const Image&) { drawLine(-5, 3, 45, 27, 0x112233, 0xF0F0); }},
+        {"continued line", [](const Image&) { drawLineTo(2, 28, 0x223344, 0xFFFF); }},
+        {"box", [](const Image&) { drawBox(3, 2, 36, 25, 0x334455, 0xFFFF); }},
+        {"filled box", [](const Image&) { fillBox(38, 28, 30, 20, 0x445566); }},
+        {"circle", [](const Image&) { fillCircle(2, 2, 6, 0x556677); }},
+        {"text", [](const Image&) { drawText(30, 25, "Herz", 0x667788); }},
+        {"printed line", [](const Image&) { printLine("Pik Karo Kreuz Herz"); }},
+        {"image", [](const Image& image) { putImage(37, -1, image, PutMode::Transparent); }},
+        {"xor image", [](const Image& image) { putImage(10, 10, image, PutMode::Xor); }},
+        {"cleared", [](const Image&) { clearScreen(0x778899); }},
+    };
+    openScreen(40, 30, 3);
+    clearScreen(0x102030);
+    waitVerticalRefresh();
+    for (const Case& c : cases) {
+        lockScreen();
+        c.draw(sprite);
+        unlockScreen();
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(memory::presentedPixel(x, y), readPixel(0, x, y))
+                    << c.what << " at " << x << "," << y;
+    }
+    // A page drawn unseen and then copied onto the shown one, or shown by a flip.
+    setWorkPage(1);
+    fillBox(0, 0, 39, 29, 0x00FF00);
+    copyPage(1, 0);
+    waitVerticalRefresh();
+    EXPECT_EQ(memory::presentedPixel(20, 15), 0x00FF00u);
+    fillBox(0, 0, 9, 9, 0x0000FF);
+    setVisiblePage(1);
+    waitVerticalRefresh();
+    EXPECT_EQ(memory::presentedPixel(5, 5), 0x0000FFu);
+}
+
 TEST_F(ScreenTest, PresentsAreThrottledToAboutSixtyASecond) {
     openScreen(32, 32, 4);
     int before = memory::presentCount();
