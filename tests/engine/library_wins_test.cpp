@@ -433,7 +433,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LibraryCase{"monte_carlo", 2, 5, 40000}, LibraryCase{"monte_carlo", 3, 1, 40000},
                       LibraryCase{"napoleons_quadrat", 0, 7, 30000}, LibraryCase{"pyramide", 1, 3, 20000},
                       LibraryCase{"pyramide", 3, 3, 20000}, LibraryCase{"rechenpatience", 0, 7, 20000},
-                      LibraryCase{"schoene_lucie", 0, 11, 20000}, LibraryCase{"schwarzes_loch", 0, 3, 20000},
+                      LibraryCase{"schoene_lucie", 1, 11, 20000}, LibraryCase{"schwarzes_loch", 0, 3, 20000},
                       LibraryCase{"seahaven", 0, 2, 20000}, LibraryCase{"skat_klondike", 0, 1, 20000},
                       LibraryCase{"skorpion", 0, 4, 20000}, LibraryCase{"spanische_patience", 0, 1, 20000},
                       LibraryCase{"strassen_und_gassen", 0, 8, 20000}, LibraryCase{"yukon", 1, 6, 20000},
@@ -445,7 +445,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LibraryCase{"olymp", 0, 1, 20000}, LibraryCase{"luecken", 0, 4, 20000},
                       LibraryCase{"bienenkorb", 1, 1, 20000}, LibraryCase{"bienenkorb", 2, 1, 20000},
                       LibraryCase{"belagerte_burg", 3, 1, 20000}, LibraryCase{"schachbrett", 1, 3, 20000},
-                      LibraryCase{"schachbrett", 2, 5, 20000}, LibraryCase{"blumengarten", 2, 20, 30000}),
+                      LibraryCase{"schachbrett", 2, 5, 20000}, LibraryCase{"blumengarten", 2, 20, 30000},
+                      LibraryCase{"schoene_lucie", 2, 11, 20000}),
     caseName);
 
 // House rules of their own: a base value chosen by a click before play (the
@@ -468,9 +469,10 @@ struct RowGame {
     bool runs;          // an ordered run moves as a whole
     bool emptyTakesAny; // else an empty row stays empty
     enum Stock { noStock, toWaste, toEveryRow } stock;
-    bool emptyTakesKing = false;   // a king, or a run from a king, fills an empty row
-    bool dealsWithoutGaps = false; // no deal while some rows are empty and others not
-    bool stockFillsGaps = false;   // while the stock lasts, no row moves into an empty one
+    bool emptyTakesKing = false;       // a king, or a run from a king, fills an empty row
+    bool dealsWithoutGaps = false;     // no deal while some rows are empty and others not
+    bool stockFillsGaps = false;       // while the stock lasts, no row moves into an empty one
+    bool foundationsAlternate = false; // foundations build in alternating colours, not by suit
 };
 
 struct RowGameCase {
@@ -554,15 +556,30 @@ class RowSolver {
     int foundationFor(RowCard c) const {
         for (size_t f = 0; f < table.foundations.size(); ++f) {
             RowCard top = table.foundations[f];
-            if (top == 0 ? rankOf(c) == 1 : suitOf(top) == suitOf(c) && rankOf(top) + 1 == rankOf(c))
+            if (top == 0 ? rankOf(c) == 1 : rankOf(top) + 1 == rankOf(c) && foundationFits(top, c))
                 return static_cast<int>(f);
         }
         return -1;
     }
 
+    bool foundationFits(RowCard top, RowCard c) const {
+        return game.foundationsAlternate ? suitOf(top) % 2 != suitOf(c) % 2 : suitOf(top) == suitOf(c);
+    }
+
     // A card that no card left on the table could be laid on goes up at once.
     bool safeToFoundation(RowCard c) const {
         if (rankOf(c) <= 2) return true;
+        if (game.foundationsAlternate) {
+            // The colours on a foundation alternate, so its top card tells the
+            // colour of every card below it: count the cards one lower and of
+            // the other colour that are up already.
+            int up = 0;
+            for (RowCard top : table.foundations) {
+                if (top == 0 || rankOf(top) < rankOf(c) - 1) continue;
+                if ((suitOf(top) + rankOf(top) - rankOf(c) + 1) % 2 != suitOf(c) % 2) ++up;
+            }
+            return up == 2 * copies;
+        }
         int needed = 0;
         int up = 0;
         for (int suit = 1; suit <= 4; ++suit) {
@@ -772,6 +789,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RowGameCase{{"vierzig_raeuber", 0, 36, 500000}, {RowGame::sameSuit, false, true, RowGame::toWaste}},
         RowGameCase{{"maria", 0, 29, 500000}, {RowGame::otherColour, false, true, RowGame::toWaste}},
+        RowGameCase{{"rot_und_schwarz", 0, 1, 500000},
+                    {RowGame::otherColour, true, true, RowGame::toWaste, false, false, false, true}},
         RowGameCase{{"kaiser", 1, 25, 500000}, {RowGame::otherColour, false, true, RowGame::toWaste}},
         RowGameCase{{"kaiser", 2, 25, 500000}, {RowGame::otherColour, false, true, RowGame::toWaste}},
         RowGameCase{{"zigeuner", 1, 1, 500000}, {RowGame::otherColour, true, true, RowGame::toEveryRow}},
