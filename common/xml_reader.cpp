@@ -3,59 +3,94 @@
 #include <algorithm>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "files.h"
 
 struct XmlFile {
-    std::FILE* handle = nullptr;
-    char* line = nullptr; // the buffer that getline grows, kept for the next line
-    size_t lineSize = 0;
+    int fd = -1;
+    // The file is read ahead in blocks and its lines served from here.
+    std::unique_ptr<char[]> buffer;
+    size_t capacity = 0;
+    size_t size = 0;    // what the buffer holds
+    size_t next = 0;    // where the next line begins
+    bool atEnd = false; // the file has no more to give
 };
 
 // Only a regular file counts: a folder, FIFO or device is no description.
 XmlFile* openXmlFile(const std::string& path) {
     int fd = plat::openRegularFile(path);
     if (fd < 0) return nullptr;
-    std::FILE* handle = fdopen(fd, "rb");
-    if (!handle) {
-        close(fd);
-        return nullptr;
-    }
-    return new XmlFile{handle};
+    XmlFile* file = new XmlFile;
+    file->fd = fd;
+    return file;
 }
 
 void closeXmlFile(XmlFile* file) {
     if (!file) return;
-    std::fclose(file->handle);
-    std::free(file->line);
+    close(file->fd);
     delete file;
 }
 
 namespace {
 
-// In text mode there never is more input.
-bool moreInput(XmlFile* file) {
-    if (!file) return false;
-    int c = std::fgetc(file->handle);
-    if (c == EOF) return false;
-    std::ungetc(c, file->handle);
+// Reads the next block of the file behind what is left of the buffer, dropping
+// the lines already served; false once nothing more comes (a read error ends
+// the input too).
+bool readMore(XmlFile* file) {
+    if (file->atEnd) return false;
+    const size_t left = file->size - file->next;
+    if (left == file->capacity) {
+        const size_t capacity = std::max<size_t>(16384, 2 * file->capacity);
+        auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+        if (left > 0) std::memcpy(grown.get(), file->buffer.get() + file->next, left);
+        file->buffer = std::move(grown);
+        file->capacity = capacity;
+    } else if (file->next > 0 && left > 0) {
+        std::memmove(file->buffer.get(), file->buffer.get() + file->next, left);
+    }
+    file->next = 0;
+    file->size = left;
+    ssize_t n;
+    do {
+        n = read(file->fd, file->buffer.get() + file->size, file->capacity - file->size);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+        file->atEnd = true;
+        return false;
+    }
+    file->size += static_cast<size_t>(n);
     return true;
 }
 
-// The next line without its CR LF or LF.
-std::string nextLine(XmlFile* file) {
-    ssize_t n = getline(&file->line, &file->lineSize, file->handle);
-    if (n <= 0) return "";
-    size_t length = static_cast<size_t>(n);
-    if (file->line[length - 1] == '\n') {
-        --length;
-        if (length > 0 && file->line[length - 1] == '\r') --length;
+// In text mode there never is more input.
+bool moreInput(XmlFile* file) {
+    if (!file) return false;
+    return file->next < file->size || readMore(file);
+}
+
+// The next line without its CR LF or LF; valid until the next line is read.
+std::string_view nextLine(XmlFile* file) {
+    if (!moreInput(file)) return {};
+    const char* end;
+    while ((end = static_cast<const char*>(
+                std::memchr(file->buffer.get() + file->next, '\n', file->size - file->next))) == nullptr &&
+           readMore(file)) {
     }
-    return std::string(file->line, length);
+    const char* start = file->buffer.get() + file->next;
+    if (end == nullptr) {
+        file->next = file->size;
+        return std::string_view(start, static_cast<size_t>(file->buffer.get() + file->size - start));
+    }
+    std::string_view line(start, static_cast<size_t>(end - start));
+    file->next += line.size() + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
 }
 
 std::string trimBlanks(std::string_view text) {
@@ -159,7 +194,10 @@ size_t findMatchingClosing(SearchText& t, std::string_view closing, std::string_
     constexpr size_t none = std::string_view::npos;
     // Each nested element of the same name opens a level whose closing search
     // starts behind its start tag; a stack of those starts replaces recursion.
-    std::vector<size_t> levelStarts{0};
+    // The outermost level starts at 0 and is not kept, so that the common search
+    // without nesting allocates nothing.
+    std::vector<size_t> levelStarts;
+    auto levelStart = [&] { return levelStarts.empty() ? size_t{0} : levelStarts.back(); };
     size_t s = 0;    // where the closing search starts
     size_t scan = 0; // where the last scan for nested start tags ended
     // The first closing at or after fFrom; it stays the first one at or after s
@@ -174,8 +212,7 @@ size_t findMatchingClosing(SearchText& t, std::string_view closing, std::string_
             fFrom = s;
         }
         while (f == none) {
-            const size_t lastCharacter =
-                t.b.size() > levelStarts.back() ? t.b.size() - 1 : levelStarts.back();
+            const size_t lastCharacter = t.b.size() > levelStart() ? t.b.size() - 1 : levelStart();
             if (!t.takeLine()) return none;
             s = lastCharacter;
             f = t.b.find(closing, s);
@@ -198,7 +235,7 @@ size_t findMatchingClosing(SearchText& t, std::string_view closing, std::string_
                 continue;
             }
         }
-        if (levelStarts.size() > 1) {
+        if (!levelStarts.empty()) {
             levelStarts.pop_back();
             s = scan = f + closing.size();
             continue;
@@ -333,16 +370,24 @@ std::string getXmlAttribute(XmlElement& element, const std::string& name) {
         asked = element.attributes;
         lowered = lowerCase(asked);
     }
-    const std::string wanted = lowerCase(name);
-    // The name with a blank in front, looked for by its first letter, which is
-    // rarer in the text than the blank.
-    const std::string doubleQuoted = wanted + "=\"";
-    size_t a = lowered.find(doubleQuoted);
-    while (a != std::string::npos && (a == 0 || lowered[a - 1] != ' ')) a = lowered.find(doubleQuoted, a + 1);
-    if (a != std::string::npos) return quotedValue(element, a + name.size() + 2, '"');
+    // The names asked for are mostly lower case already and need no copy.
+    std::string loweredName;
+    std::string_view wanted = name;
+    if (std::any_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
+        loweredName = lowerCase(name);
+        wanted = loweredName;
+    }
+    const std::string_view text = lowered;
+    auto followedBy = [&](size_t a, std::string_view what) {
+        return text.substr(a + wanted.size()).substr(0, what.size()) == what;
+    };
+    // The name with a blank in front (or at the very start) and =".
+    for (size_t a = text.find(wanted); a != std::string_view::npos; a = text.find(wanted, a + 1))
+        if ((a == 0 || text[a - 1] == ' ') && followedBy(a, "=\""))
+            return quotedValue(element, a + name.size() + 2, '"');
     // The single-quote form needs no blank in front, as the format always allowed.
-    a = lowered.find(wanted + "='");
-    if (a != std::string::npos) return quotedValue(element, a + name.size() + 2, '\'');
+    for (size_t a = text.find(wanted); a != std::string_view::npos; a = text.find(wanted, a + 1))
+        if (followedBy(a, "='")) return quotedValue(element, a + name.size() + 2, '\'');
     element.error = "Fehlendes Attribut";
     return "";
 }
@@ -380,9 +425,16 @@ void dumpXmlTree(const std::string& source, int depth) {
 
 namespace {
 
+// Looked for by the rare "?" and "!" rather than by the "<" of every tag.
 bool holdsCuts(std::string_view text) {
-    return text.find("<?") != std::string_view::npos || text.find("<!DOCTYPE") != std::string_view::npos ||
-           text.find("<!--") != std::string_view::npos;
+    constexpr size_t none = std::string_view::npos;
+    for (size_t p = text.find('?', 1); p != none; p = text.find('?', p + 1))
+        if (text[p - 1] == '<') return true;
+    for (size_t p = text.find('!', 1); p != none; p = text.find('!', p + 1)) {
+        const std::string_view at = text.substr(p - 1);
+        if (at.starts_with("<!DOCTYPE") || at.starts_with("<!--")) return true;
+    }
+    return false;
 }
 
 // parseXmlElement in text mode on a rest that holds nothing to cut, reading the
@@ -438,7 +490,9 @@ XmlElement readElementInPlace(XmlWalk& walk) {
     w.remove_prefix(q + 1);
 
     if (!selfClosing) {
-        const std::string closing = "</" + element.tagName + ">";
+        std::string closing;
+        closing.reserve(name.size() + 3);
+        closing.append("</").append(name).append(">");
         SearchText t;
         t.b = w;
         const size_t f = findMatchingClosing(t, closing, name);

@@ -309,27 +309,36 @@ int32_t relationCode(const std::string& word) {
     return 0x100;
 }
 
-std::string substituteRandomCard(const std::string& text) {
-    std::string result = text;
+namespace {
+
+// In place, since most texts name no random card and need no copy.
+void substituteRandomCardIn(std::string& result) {
     static const std::string suitWord = "zufallsfarbe";
     static const std::string valueWord = "zufallswert";
     size_t at = result.find(suitWord);
     if (at != std::string::npos) result.replace(at, suitWord.size(), suitName(engine.randomSuit));
     at = result.find(valueWord);
-    if (at == std::string::npos) return result;
+    if (at == std::string::npos) return;
     int32_t v = engine.randomValue;
     size_t signAt = at + valueWord.size();
     bool counted = signAt + 1 < result.size() && (result[signAt] == '+' || result[signAt] == '-') &&
                    result[signAt + 1] >= '0' && result[signAt + 1] <= '9';
     if (!counted) {
         result.replace(at, valueWord.size(), valueName(v));
-        return result;
+        return;
     }
     int32_t d = result[signAt + 1] - '0';
     int32_t step = result[signAt] == '+' ? d : -d;
     // Before the first deck there is no random value to count from.
     std::string name = v == 0 ? "" : valueName(2 + positiveModulo(v + step - 2, 13));
     result.replace(at, valueWord.size() + 2, name);
+}
+
+} // namespace
+
+std::string substituteRandomCard(const std::string& text) {
+    std::string result = text;
+    substituteRandomCardIn(result);
     return result;
 }
 
@@ -354,7 +363,7 @@ void loadDescription(const std::string& text, const std::string& context) {
         if (element.tagName.empty() && xmlWalkRest(siblings).empty()) break;
         if (xmlWalkRest(siblings).size() >= remaining)
             break; // the reader always consumes; never loop on the spot
-        element.content = substituteRandomCard(element.content);
+        substituteRandomCardIn(element.content);
         loadElement(element, context);
     }
     --nestingDepth;

@@ -18,6 +18,8 @@ const ReplaceCase replaceCases[] = {
     {"", "a", "b", ""},
     {"abc", "x", "y", "abc"},
     {"Zeile\\nZeile", "\\n", "|", "Zeile|Zeile"},
+    // Runs and overlaps of the search, with a replacement foreign to it.
+    {"a--b---c----", "--", "+", "a+b+-c++"},
     // A replacement completes a new occurrence with the text before it.
     {"aab", "ab", "b", "b"},
     {"xaab", "ab", "ba", "xbaa"},
