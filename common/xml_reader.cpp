@@ -104,6 +104,14 @@ std::string rightTrimBlanks(std::string_view text) {
     return last == std::string_view::npos ? "" : std::string(text.substr(0, last + 1));
 }
 
+// Where a tag name ends: the first tab, blank or ">", or the end of the text
+// (a plain loop: find_first_of searches its set once for every character).
+size_t nameEnd(std::string_view w) {
+    size_t d = 0;
+    while (d < w.size() && w[d] != '\t' && w[d] != ' ' && w[d] != '>') ++d;
+    return d;
+}
+
 XmlElement errorElement(const std::string& error) {
     XmlElement element;
     element.error = error;
@@ -188,10 +196,36 @@ struct SearchText {
     }
 };
 
+// Most elements hold none of their own name: one pass over the tags of a text
+// finds their closing (or that there is none). The pass gives up, setting
+// nested, at the first start tag of that name before the closing.
+size_t findClosingWithoutNesting(std::string_view b, std::string_view closing, std::string_view name,
+                                 bool& nested) {
+    constexpr size_t none = std::string_view::npos;
+    nested = false;
+    for (size_t p = b.find('<'); p != none; p = b.find('<', p + 1)) {
+        const std::string_view at = b.substr(p);
+        if (at.size() >= closing.size() && at[1] == closing[1] && at.starts_with(closing)) return p;
+        if (at.size() > name.size() + 1 && at[1] == name[0] && at.substr(1, name.size()) == name) {
+            const char next = at[name.size() + 1];
+            if (next == ' ' || next == '/' || next == '>') {
+                nested = true;
+                return none;
+            }
+        }
+    }
+    return none;
+}
+
 // The position of the closing that matches, skipping nested elements of the
 // given name, or npos when the input ends first.
 size_t findMatchingClosing(SearchText& t, std::string_view closing, std::string_view name) {
     constexpr size_t none = std::string_view::npos;
+    if (!t.file && !name.empty() && closing.size() >= 2 && closing[0] == '<') {
+        bool nested;
+        const size_t f = findClosingWithoutNesting(t.b, closing, name, nested);
+        if (!nested) return f;
+    }
     // Each nested element of the same name opens a level whose closing search
     // starts behind its start tag; a stack of those starts replaces recursion.
     // The outermost level starts at 0 and is not kept, so that the common search
@@ -286,7 +320,7 @@ XmlElement parseXmlElement(const std::string& text, XmlFile* file) {
 
     // The name ends at the first tab, blank or ">"; a "/" just before that ends it too.
     const std::string padded = w + " ";
-    const size_t d = padded.find_first_of("\t >");
+    const size_t d = nameEnd(padded);
     bool selfClosing = false;
     std::string name;
     if (d > 0 && padded[d - 1] == '/') {
@@ -344,9 +378,13 @@ XmlElement parseXmlElement(const std::string& text, XmlFile* file) {
 
 namespace {
 
-std::string lowerCase(std::string text) {
+void lowerInPlace(std::string& text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+}
+
+std::string lowerCase(std::string text) {
+    lowerInPlace(text);
     return text;
 }
 
@@ -368,7 +406,8 @@ std::string getXmlAttribute(XmlElement& element, const std::string& name) {
     thread_local std::string asked, lowered;
     if (element.attributes != asked) {
         asked = element.attributes;
-        lowered = lowerCase(asked);
+        lowered = asked; // into the kept buffer
+        lowerInPlace(lowered);
     }
     // The names asked for are mostly lower case already and need no copy.
     std::string loweredName;
@@ -455,8 +494,7 @@ XmlElement readElementInPlace(XmlWalk& walk) {
     w.remove_prefix(p + 1);
 
     // The name ends at the first tab, blank or ">" (or the end); a "/" just before that ends it too.
-    size_t d = w.find_first_of("\t >");
-    if (d == std::string_view::npos) d = w.size();
+    size_t d = nameEnd(w);
     bool selfClosing = false;
     std::string_view name;
     if (d > 0 && w[d - 1] == '/') {

@@ -232,8 +232,9 @@ void removeCards(XmlElement& element) {
 
 // ---- top level ----
 
+// Compared as views: a tag of another length is told apart by its length alone.
 void loadTopLevel(XmlElement& element) {
-    const std::string& tag = element.tagName;
+    const std::string_view tag = element.tagName;
     if (tag == "regelwerk") {
         loadRuleSets(element.content);
     } else if (tag == "regel") {
@@ -271,11 +272,12 @@ void loadTopLevel(XmlElement& element) {
 }
 
 void loadElement(XmlElement& element, const std::string& context) {
-    if (context.empty()) {
+    const std::string_view kind = context;
+    if (kind.empty()) {
         loadTopLevel(element);
-    } else if (context == "vorlage" || context == "feld") {
+    } else if (kind == "vorlage" || kind == "feld") {
         loadPileChild(element, context);
-    } else if (context == "aktion" || context == "abschluss" || context == "beginn" || context == "ende") {
+    } else if (kind == "aktion" || kind == "abschluss" || kind == "beginn" || kind == "ende") {
         loadRuleRecordChild(element, context);
     }
 }

@@ -116,7 +116,7 @@ void appendScore(XmlElement& element, Pile& pile) {
 
 // Returns true when the tag is one of the eight list elements.
 bool appendListItem(XmlElement& element, Pile& pile) {
-    const std::string& tag = element.tagName;
+    const std::string_view tag = element.tagName;
     auto attribute = [&](const char* name) { return getXmlAttribute(element, name); };
     if (tag == "anzeige") {
         appendDisplay(element, pile);
@@ -227,7 +227,7 @@ void loadPileChild(XmlElement& element, const std::string& context) {
     Pile* target = contextPile(context);
     if (target == nullptr) return;
     Pile& pile = *target;
-    const std::string& tag = element.tagName;
+    const std::string_view tag = element.tagName;
     const std::string& content = element.content;
     if (tag == "regel") {
         if (ruleApplies(element)) loadDescription(content, context);
@@ -243,7 +243,7 @@ void loadPileChild(XmlElement& element, const std::string& context) {
             pile.startReferenceId = content;
         setPileAttribute(&pile, "folgestart", content, condition);
     } else if (tag == "folgeende" || tag == "fuellen" || tag == "auto") {
-        setPileAttribute(&pile, tag, content, "");
+        setPileAttribute(&pile, element.tagName, content, "");
     } else if (tag == "folgefarbe") {
         pile.suitRule = content;
     } else if (tag == "folgewert") {
