@@ -400,15 +400,45 @@ std::string quotedValue(XmlElement& element, size_t start, char quote) {
 
 } // namespace
 
+namespace {
+
+// The attribute text last asked for, lowered, with every "=" that a quote
+// follows: a name asked for can only end right before one of them.
+struct AskedAttributes {
+    std::string text;
+    std::string lowered;
+    std::vector<size_t> equals;
+};
+
+AskedAttributes& askedAttributes(const std::string& attributes) {
+    thread_local AskedAttributes asked;
+    if (attributes != asked.text) {
+        asked.text = attributes;
+        asked.lowered = attributes; // into the kept buffer
+        lowerInPlace(asked.lowered);
+        asked.equals.clear();
+        for (size_t e = attributes.find('='); e != std::string::npos && e + 1 < attributes.size();
+             e = attributes.find('=', e + 1))
+            if (attributes[e + 1] == '"' || attributes[e + 1] == '\'') asked.equals.push_back(e);
+    }
+    return asked;
+}
+
+// Whether text holds name just before position end.
+bool endsWithAt(std::string_view text, size_t end, std::string_view name) {
+    if (end < name.size()) return false;
+    const char* at = text.data() + end - name.size();
+    for (size_t i = 0; i < name.size(); ++i)
+        if (at[i] != name[i]) return false;
+    return true;
+}
+
+} // namespace
+
 std::string getXmlAttribute(XmlElement& element, const std::string& name) {
     // The loader asks one element for every attribute it knows, one after the
-    // other: the lowered text is kept for as long as the same text is asked.
-    thread_local std::string asked, lowered;
-    if (element.attributes != asked) {
-        asked = element.attributes;
-        lowered = asked; // into the kept buffer
-        lowerInPlace(lowered);
-    }
+    // other: the lowered text is looked at once for all of them.
+    const AskedAttributes& asked = askedAttributes(element.attributes);
     // The names asked for are mostly lower case already and need no copy.
     std::string loweredName;
     std::string_view wanted = name;
@@ -416,17 +446,16 @@ std::string getXmlAttribute(XmlElement& element, const std::string& name) {
         loweredName = lowerCase(name);
         wanted = loweredName;
     }
-    const std::string_view text = lowered;
-    auto followedBy = [&](size_t a, std::string_view what) {
-        return text.substr(a + wanted.size()).substr(0, what.size()) == what;
-    };
-    // The name with a blank in front (or at the very start) and =".
-    for (size_t a = text.find(wanted); a != std::string_view::npos; a = text.find(wanted, a + 1))
-        if ((a == 0 || text[a - 1] == ' ') && followedBy(a, "=\""))
-            return quotedValue(element, a + name.size() + 2, '"');
+    const std::string_view text = asked.lowered;
+    // The first name=" with a blank in front.
+    for (size_t e : asked.equals) {
+        if (text[e + 1] != '"' || !endsWithAt(text, e, wanted)) continue;
+        const size_t a = e - wanted.size();
+        if (a > 0 && text[a - 1] == ' ') return quotedValue(element, e + 2, '"');
+    }
     // The single-quote form needs no blank in front, as the format always allowed.
-    for (size_t a = text.find(wanted); a != std::string_view::npos; a = text.find(wanted, a + 1))
-        if (followedBy(a, "='")) return quotedValue(element, a + name.size() + 2, '\'');
+    for (size_t e : asked.equals)
+        if (text[e + 1] == '\'' && endsWithAt(text, e, wanted)) return quotedValue(element, e + 2, '\'');
     element.error = "Fehlendes Attribut";
     return "";
 }
