@@ -163,13 +163,30 @@ bool cutConstructs(std::string& w, std::string_view marker, std::string_view clo
     return true;
 }
 
+// Whether b holds s at position p, told by the first byte that differs.
+bool holdsAt(std::string_view b, size_t p, std::string_view s) {
+    if (b.size() - p < s.size()) return false;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (b[p + i] != s[i]) return false;
+    return true;
+}
+
+// b.find(s, from), comparing each candidate in place: most candidates differ
+// in their second byte, and a call to compare them would cost more.
+size_t findText(std::string_view b, std::string_view s, size_t from) {
+    if (s.empty()) return from <= b.size() ? from : std::string_view::npos;
+    for (size_t p = b.find(s[0], from); p != std::string_view::npos; p = b.find(s[0], p + 1))
+        if (holdsAt(b, p, s)) return p;
+    return std::string_view::npos;
+}
+
 // "<" + name followed directly by a blank, "/" or ">", at or after from and before
 // end (the found closing, whose "<" can never be that following character).
 size_t findNestedStart(std::string_view b, std::string_view name, size_t from, size_t end) {
     const std::string opening = "<" + std::string(name);
     const std::string_view before = b.substr(0, end);
-    for (size_t n = before.find(opening, from); n != std::string_view::npos;
-         n = before.find(opening, n + 1)) {
+    for (size_t n = findText(before, opening, from); n != std::string_view::npos;
+         n = findText(before, opening, n + 1)) {
         size_t next = n + opening.size();
         if (next < before.size() && (b[next] == ' ' || b[next] == '/' || b[next] == '>')) return n;
     }
@@ -204,10 +221,9 @@ size_t findClosingWithoutNesting(std::string_view b, std::string_view closing, s
     constexpr size_t none = std::string_view::npos;
     nested = false;
     for (size_t p = b.find('<'); p != none; p = b.find('<', p + 1)) {
-        const std::string_view at = b.substr(p);
-        if (at.size() >= closing.size() && at[1] == closing[1] && at.starts_with(closing)) return p;
-        if (at.size() > name.size() + 1 && at[1] == name[0] && at.substr(1, name.size()) == name) {
-            const char next = at[name.size() + 1];
+        if (holdsAt(b, p, closing)) return p;
+        if (b.size() - p > name.size() + 1 && holdsAt(b, p + 1, name)) {
+            const char next = b[p + name.size() + 1];
             if (next == ' ' || next == '/' || next == '>') {
                 nested = true;
                 return none;
@@ -242,14 +258,14 @@ size_t findMatchingClosing(SearchText& t, std::string_view closing, std::string_
     size_t fFrom = 0;
     while (true) {
         if (f == none || f < s || fFrom > s) {
-            f = t.b.find(closing, s);
+            f = findText(t.b, closing, s);
             fFrom = s;
         }
         while (f == none) {
             const size_t lastCharacter = t.b.size() > levelStart() ? t.b.size() - 1 : levelStart();
             if (!t.takeLine()) return none;
             s = lastCharacter;
-            f = t.b.find(closing, s);
+            f = findText(t.b, closing, s);
             fFrom = s;
         }
         if (!name.empty()) {
@@ -456,7 +472,9 @@ std::string getXmlAttribute(XmlElement& element, const std::string& name) {
     // The single-quote form needs no blank in front, as the format always allowed.
     for (size_t e : asked.equals)
         if (text[e + 1] == '\'' && endsWithAt(text, e, wanted)) return quotedValue(element, e + 2, '\'');
-    element.error = "Fehlendes Attribut";
+    // Most elements lack most of the attributes asked for, one after the other.
+    static const std::string missing = "Fehlendes Attribut";
+    if (element.error != missing) element.error = missing;
     return "";
 }
 

@@ -153,7 +153,13 @@ int32_t appendRuleItem(int32_t tail, int32_t kind, const std::string& s1, const 
                        const std::string& s3, const std::string& s4) {
     engine.ruleItemCount += 1;
     engine.ruleItems.resize(static_cast<size_t>(engine.ruleItemCount) + 1);
-    engine.ruleItems[static_cast<size_t>(engine.ruleItemCount)] = RuleItem{kind, s1, s2, s3, s4};
+    // Filled in place: a loaded description appends hundreds of these.
+    RuleItem& item = engine.ruleItems[static_cast<size_t>(engine.ruleItemCount)];
+    item.kind = kind;
+    item.selector = s1;
+    item.value = s2;
+    item.keyword = s3;
+    item.parameter = s4;
     engine.storedBytes += int64_t(sizeof(RuleItem) + s1.size() + s2.size() + s3.size() + s4.size());
     return appendLink(tail, engine.ruleItemCount);
 }
