@@ -309,15 +309,17 @@ void loadPile(XmlElement& element) {
     int32_t index = engine.pileCount + 1;
     if (static_cast<int32_t>(engine.piles.size()) < index + 2) engine.piles.resize(index + 2);
     if (static_cast<int32_t>(engine.undoPiles.size()) < index + 1) engine.undoPiles.resize(index + 1);
-    engine.piles[index] = newPile();
     engine.pileCount = index;
     Pile& pile = engine.piles[index];
     std::string type = getXmlAttribute(element, "typ");
+    // A pile of a template starts as a copy of it, any other as a new pile.
+    const int32_t source = type == "stock" ? 0 : findTemplate(type, engine.templateCount);
+    if (source == 0) pile = newPile();
     if (type == "stock") {
         pile.letter = 'S';
         if (engine.stockPile == 0) engine.stockPile = index;
         dealStock(pile);
-    } else if (int32_t source = findTemplate(type, engine.templateCount); source != 0) {
+    } else if (source != 0) {
         const PileTemplate& kind = engine.pileTemplates[source];
         pile = kind.pile;
         for (int32_t i = 0; i < kind.nodeCount && i < static_cast<int32_t>(kind.nodes.size()); ++i)

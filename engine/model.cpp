@@ -48,9 +48,10 @@ int32_t cardImageIndex(const Card& card) {
 }
 
 Card parseCardSpec(const std::string& text) {
-    size_t blank = text.find(' ');
-    std::string suitPart = blank == std::string::npos ? text : text.substr(0, blank);
-    std::string valuePart = blank == std::string::npos ? text : text.substr(blank + 1);
+    const std::string_view whole = text;
+    size_t blank = whole.find(' ');
+    std::string_view suitPart = blank == std::string_view::npos ? whole : whole.substr(0, blank);
+    std::string_view valuePart = blank == std::string_view::npos ? whole : whole.substr(blank + 1);
     Card card;
     for (int i = 1; i <= 4; ++i)
         if (suitPart == suitNames[i]) card.suit = static_cast<uint8_t>(i);
