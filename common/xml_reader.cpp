@@ -523,13 +523,18 @@ bool holdsCuts(std::string_view text) {
     return false;
 }
 
+std::string_view walkedText(const XmlWalk& walk) {
+    return walk.borrowed ? std::string_view(walk.borrowed, walk.borrowedSize) : std::string_view(walk.text);
+}
+
 // parseXmlElement in text mode on a rest that holds nothing to cut, reading the
 // rest in place; walk.offset moves to where the rest after the element begins.
 XmlElement readElementInPlace(XmlWalk& walk) {
     std::string_view w = xmlWalkRest(walk);
     XmlElement element;
     if (w.empty()) return element;
-    auto endsTheText = [&] { walk.offset = walk.text.size(); };
+    const size_t size = walkedText(walk).size();
+    auto endsTheText = [&] { walk.offset = size; };
 
     const size_t p = w.find('<');
     if (p == std::string_view::npos) {
@@ -593,7 +598,7 @@ XmlElement readElementInPlace(XmlWalk& walk) {
     }
     element.textBefore = trimBlanks(before);
     element.attributes = rightTrimBlanks(attributes);
-    walk.offset = walk.text.size() - w.size();
+    walk.offset = size - w.size();
     return element;
 }
 
@@ -606,8 +611,16 @@ XmlWalk startXmlWalk(std::string text) {
     return walk;
 }
 
+XmlWalk borrowXmlWalk(std::string_view text) {
+    XmlWalk walk;
+    walk.borrowed = text.data();
+    walk.borrowedSize = text.size();
+    walk.cutsPending = holdsCuts(text);
+    return walk;
+}
+
 std::string_view xmlWalkRest(const XmlWalk& walk) {
-    return std::string_view(walk.text).substr(walk.offset);
+    return walkedText(walk).substr(walk.offset);
 }
 
 XmlElement nextXmlElement(XmlWalk& walk) {

@@ -358,7 +358,8 @@ int64_t storedSize(const Pile& pile) {
 void loadDescription(const std::string& text, const std::string& context) {
     if (nestingDepth >= maxLoaderNesting) return;
     ++nestingDepth;
-    XmlWalk siblings = startXmlWalk(text);
+    // The text outlives the walk: each element is read from it in place.
+    XmlWalk siblings = borrowXmlWalk(text);
     while (!xmlWalkRest(siblings).empty() && !storedBeyondBound()) {
         const size_t remaining = xmlWalkRest(siblings).size();
         XmlElement element = nextXmlElement(siblings);
