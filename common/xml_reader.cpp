@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "files.h"
@@ -22,18 +23,40 @@ struct XmlFile {
     bool atEnd = false; // the file has no more to give
 };
 
+namespace {
+
+constexpr size_t readBlock = 16384;
+
+// Descriptions are read one after the other: the block buffer of a closed file
+// waits here for the next one. Handing it back to the heap each time can give
+// the heap's top back to the system, only for the next file to fault it in anew.
+struct SpareBuffer {
+    std::unique_ptr<char[]> buffer;
+    size_t capacity = 0;
+};
+thread_local SpareBuffer spare;
+
+} // namespace
+
 // Only a regular file counts: a folder, FIFO or device is no description.
 XmlFile* openXmlFile(const std::string& path) {
     int fd = plat::openRegularFile(path);
     if (fd < 0) return nullptr;
     XmlFile* file = new XmlFile;
     file->fd = fd;
+    file->buffer = std::move(spare.buffer);
+    file->capacity = std::exchange(spare.capacity, 0);
     return file;
 }
 
 void closeXmlFile(XmlFile* file) {
     if (!file) return;
     close(file->fd);
+    // The first block size is kept; a buffer grown for a long line is not.
+    if (!spare.buffer && file->capacity == readBlock) {
+        spare.buffer = std::move(file->buffer);
+        spare.capacity = file->capacity;
+    }
     delete file;
 }
 
@@ -46,7 +69,7 @@ bool readMore(XmlFile* file) {
     if (file->atEnd) return false;
     const size_t left = file->size - file->next;
     if (left == file->capacity) {
-        const size_t capacity = std::max<size_t>(16384, 2 * file->capacity);
+        const size_t capacity = std::max(readBlock, 2 * file->capacity);
         auto grown = std::make_unique_for_overwrite<char[]>(capacity);
         if (left > 0) std::memcpy(grown.get(), file->buffer.get() + file->next, left);
         file->buffer = std::move(grown);
