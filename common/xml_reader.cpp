@@ -3,59 +3,117 @@
 #include <algorithm>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "files.h"
 
 struct XmlFile {
-    std::FILE* handle = nullptr;
-    char* line = nullptr; // the buffer that getline grows, kept for the next line
-    size_t lineSize = 0;
+    int fd = -1;
+    // The file is read ahead in blocks and its lines served from here.
+    std::unique_ptr<char[]> buffer;
+    size_t capacity = 0;
+    size_t size = 0;    // what the buffer holds
+    size_t next = 0;    // where the next line begins
+    bool atEnd = false; // the file has no more to give
 };
+
+namespace {
+
+constexpr size_t readBlock = 16384;
+
+// Descriptions are read one after the other: the block buffer of a closed file
+// waits here for the next one. Handing it back to the heap each time can give
+// the heap's top back to the system, only for the next file to fault it in anew.
+struct SpareBuffer {
+    std::unique_ptr<char[]> buffer;
+    size_t capacity = 0;
+};
+thread_local SpareBuffer spare;
+
+} // namespace
 
 // Only a regular file counts: a folder, FIFO or device is no description.
 XmlFile* openXmlFile(const std::string& path) {
     int fd = plat::openRegularFile(path);
     if (fd < 0) return nullptr;
-    std::FILE* handle = fdopen(fd, "rb");
-    if (!handle) {
-        close(fd);
-        return nullptr;
-    }
-    return new XmlFile{handle};
+    XmlFile* file = new XmlFile;
+    file->fd = fd;
+    file->buffer = std::move(spare.buffer);
+    file->capacity = std::exchange(spare.capacity, 0);
+    return file;
 }
 
 void closeXmlFile(XmlFile* file) {
     if (!file) return;
-    std::fclose(file->handle);
-    std::free(file->line);
+    close(file->fd);
+    // The first block size is kept; a buffer grown for a long line is not.
+    if (!spare.buffer && file->capacity == readBlock) {
+        spare.buffer = std::move(file->buffer);
+        spare.capacity = file->capacity;
+    }
     delete file;
 }
 
 namespace {
 
-// In text mode there never is more input.
-bool moreInput(XmlFile* file) {
-    if (!file) return false;
-    int c = std::fgetc(file->handle);
-    if (c == EOF) return false;
-    std::ungetc(c, file->handle);
+// Reads the next block of the file behind what is left of the buffer, dropping
+// the lines already served; false once nothing more comes (a read error ends
+// the input too).
+bool readMore(XmlFile* file) {
+    if (file->atEnd) return false;
+    const size_t left = file->size - file->next;
+    if (left == file->capacity) {
+        const size_t capacity = std::max(readBlock, 2 * file->capacity);
+        auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+        if (left > 0) std::memcpy(grown.get(), file->buffer.get() + file->next, left);
+        file->buffer = std::move(grown);
+        file->capacity = capacity;
+    } else if (file->next > 0 && left > 0) {
+        std::memmove(file->buffer.get(), file->buffer.get() + file->next, left);
+    }
+    file->next = 0;
+    file->size = left;
+    ssize_t n;
+    do {
+        n = read(file->fd, file->buffer.get() + file->size, file->capacity - file->size);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+        file->atEnd = true;
+        return false;
+    }
+    file->size += static_cast<size_t>(n);
     return true;
 }
 
-// The next line without its CR LF or LF.
-std::string nextLine(XmlFile* file) {
-    ssize_t n = getline(&file->line, &file->lineSize, file->handle);
-    if (n <= 0) return "";
-    size_t length = static_cast<size_t>(n);
-    if (file->line[length - 1] == '\n') {
-        --length;
-        if (length > 0 && file->line[length - 1] == '\r') --length;
+// In text mode there never is more input.
+bool moreInput(XmlFile* file) {
+    if (!file) return false;
+    return file->next < file->size || readMore(file);
+}
+
+// The next line without its CR LF or LF; valid until the next line is read.
+std::string_view nextLine(XmlFile* file) {
+    if (!moreInput(file)) return {};
+    const char* end;
+    while ((end = static_cast<const char*>(
+                std::memchr(file->buffer.get() + file->next, '\n', file->size - file->next))) == nullptr &&
+           readMore(file)) {
     }
-    return std::string(file->line, length);
+    const char* start = file->buffer.get() + file->next;
+    if (end == nullptr) {
+        file->next = file->size;
+        return std::string_view(start, static_cast<size_t>(file->buffer.get() + file->size - start));
+    }
+    std::string_view line(start, static_cast<size_t>(end - start));
+    file->next += line.size() + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
 }
 
 std::string trimBlanks(std::string_view text) {
@@ -67,6 +125,14 @@ std::string trimBlanks(std::string_view text) {
 std::string rightTrimBlanks(std::string_view text) {
     size_t last = text.find_last_not_of(' ');
     return last == std::string_view::npos ? "" : std::string(text.substr(0, last + 1));
+}
+
+// Where a tag name ends: the first tab, blank or ">", or the end of the text
+// (a plain loop: find_first_of searches its set once for every character).
+size_t nameEnd(std::string_view w) {
+    size_t d = 0;
+    while (d < w.size() && w[d] != '\t' && w[d] != ' ' && w[d] != '>') ++d;
+    return d;
 }
 
 XmlElement errorElement(const std::string& error) {
@@ -120,13 +186,30 @@ bool cutConstructs(std::string& w, std::string_view marker, std::string_view clo
     return true;
 }
 
+// Whether b holds s at position p, told by the first byte that differs.
+bool holdsAt(std::string_view b, size_t p, std::string_view s) {
+    if (b.size() - p < s.size()) return false;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (b[p + i] != s[i]) return false;
+    return true;
+}
+
+// b.find(s, from), comparing each candidate in place: most candidates differ
+// in their second byte, and a call to compare them would cost more.
+size_t findText(std::string_view b, std::string_view s, size_t from) {
+    if (s.empty()) return from <= b.size() ? from : std::string_view::npos;
+    for (size_t p = b.find(s[0], from); p != std::string_view::npos; p = b.find(s[0], p + 1))
+        if (holdsAt(b, p, s)) return p;
+    return std::string_view::npos;
+}
+
 // "<" + name followed directly by a blank, "/" or ">", at or after from and before
 // end (the found closing, whose "<" can never be that following character).
 size_t findNestedStart(std::string_view b, std::string_view name, size_t from, size_t end) {
     const std::string opening = "<" + std::string(name);
     const std::string_view before = b.substr(0, end);
-    for (size_t n = before.find(opening, from); n != std::string_view::npos;
-         n = before.find(opening, n + 1)) {
+    for (size_t n = findText(before, opening, from); n != std::string_view::npos;
+         n = findText(before, opening, n + 1)) {
         size_t next = n + opening.size();
         if (next < before.size() && (b[next] == ' ' || b[next] == '/' || b[next] == '>')) return n;
     }
@@ -153,13 +236,41 @@ struct SearchText {
     }
 };
 
+// Most elements hold none of their own name: one pass over the tags of a text
+// finds their closing (or that there is none). The pass gives up, setting
+// nested, at the first start tag of that name before the closing.
+size_t findClosingWithoutNesting(std::string_view b, std::string_view closing, std::string_view name,
+                                 bool& nested) {
+    constexpr size_t none = std::string_view::npos;
+    nested = false;
+    for (size_t p = b.find('<'); p != none; p = b.find('<', p + 1)) {
+        if (holdsAt(b, p, closing)) return p;
+        if (b.size() - p > name.size() + 1 && holdsAt(b, p + 1, name)) {
+            const char next = b[p + name.size() + 1];
+            if (next == ' ' || next == '/' || next == '>') {
+                nested = true;
+                return none;
+            }
+        }
+    }
+    return none;
+}
+
 // The position of the closing that matches, skipping nested elements of the
 // given name, or npos when the input ends first.
 size_t findMatchingClosing(SearchText& t, std::string_view closing, std::string_view name) {
     constexpr size_t none = std::string_view::npos;
+    if (!t.file && !name.empty() && closing.size() >= 2 && closing[0] == '<') {
+        bool nested;
+        const size_t f = findClosingWithoutNesting(t.b, closing, name, nested);
+        if (!nested) return f;
+    }
     // Each nested element of the same name opens a level whose closing search
     // starts behind its start tag; a stack of those starts replaces recursion.
-    std::vector<size_t> levelStarts{0};
+    // The outermost level starts at 0 and is not kept, so that the common search
+    // without nesting allocates nothing.
+    std::vector<size_t> levelStarts;
+    auto levelStart = [&] { return levelStarts.empty() ? size_t{0} : levelStarts.back(); };
     size_t s = 0;    // where the closing search starts
     size_t scan = 0; // where the last scan for nested start tags ended
     // The first closing at or after fFrom; it stays the first one at or after s
@@ -170,15 +281,14 @@ size_t findMatchingClosing(SearchText& t, std::string_view closing, std::string_
     size_t fFrom = 0;
     while (true) {
         if (f == none || f < s || fFrom > s) {
-            f = t.b.find(closing, s);
+            f = findText(t.b, closing, s);
             fFrom = s;
         }
         while (f == none) {
-            const size_t lastCharacter =
-                t.b.size() > levelStarts.back() ? t.b.size() - 1 : levelStarts.back();
+            const size_t lastCharacter = t.b.size() > levelStart() ? t.b.size() - 1 : levelStart();
             if (!t.takeLine()) return none;
             s = lastCharacter;
-            f = t.b.find(closing, s);
+            f = findText(t.b, closing, s);
             fFrom = s;
         }
         if (!name.empty()) {
@@ -198,7 +308,7 @@ size_t findMatchingClosing(SearchText& t, std::string_view closing, std::string_
                 continue;
             }
         }
-        if (levelStarts.size() > 1) {
+        if (!levelStarts.empty()) {
             levelStarts.pop_back();
             s = scan = f + closing.size();
             continue;
@@ -249,7 +359,7 @@ XmlElement parseXmlElement(const std::string& text, XmlFile* file) {
 
     // The name ends at the first tab, blank or ">"; a "/" just before that ends it too.
     const std::string padded = w + " ";
-    const size_t d = padded.find_first_of("\t >");
+    const size_t d = nameEnd(padded);
     bool selfClosing = false;
     std::string name;
     if (d > 0 && padded[d - 1] == '/') {
@@ -307,9 +417,13 @@ XmlElement parseXmlElement(const std::string& text, XmlFile* file) {
 
 namespace {
 
-std::string lowerCase(std::string text) {
+void lowerInPlace(std::string& text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+}
+
+std::string lowerCase(std::string text) {
+    lowerInPlace(text);
     return text;
 }
 
@@ -325,25 +439,65 @@ std::string quotedValue(XmlElement& element, size_t start, char quote) {
 
 } // namespace
 
+namespace {
+
+// The attribute text last asked for, lowered, with every "=" that a quote
+// follows: a name asked for can only end right before one of them.
+struct AskedAttributes {
+    std::string text;
+    std::string lowered;
+    std::vector<size_t> equals;
+};
+
+AskedAttributes& askedAttributes(const std::string& attributes) {
+    thread_local AskedAttributes asked;
+    if (attributes != asked.text) {
+        asked.text = attributes;
+        asked.lowered = attributes; // into the kept buffer
+        lowerInPlace(asked.lowered);
+        asked.equals.clear();
+        for (size_t e = attributes.find('='); e != std::string::npos && e + 1 < attributes.size();
+             e = attributes.find('=', e + 1))
+            if (attributes[e + 1] == '"' || attributes[e + 1] == '\'') asked.equals.push_back(e);
+    }
+    return asked;
+}
+
+// Whether text holds name just before position end.
+bool endsWithAt(std::string_view text, size_t end, std::string_view name) {
+    if (end < name.size()) return false;
+    const char* at = text.data() + end - name.size();
+    for (size_t i = 0; i < name.size(); ++i)
+        if (at[i] != name[i]) return false;
+    return true;
+}
+
+} // namespace
+
 std::string getXmlAttribute(XmlElement& element, const std::string& name) {
     // The loader asks one element for every attribute it knows, one after the
-    // other: the lowered text is kept for as long as the same text is asked.
-    thread_local std::string asked, lowered;
-    if (element.attributes != asked) {
-        asked = element.attributes;
-        lowered = lowerCase(asked);
+    // other: the lowered text is looked at once for all of them.
+    const AskedAttributes& asked = askedAttributes(element.attributes);
+    // The names asked for are mostly lower case already and need no copy.
+    std::string loweredName;
+    std::string_view wanted = name;
+    if (std::any_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
+        loweredName = lowerCase(name);
+        wanted = loweredName;
     }
-    const std::string wanted = lowerCase(name);
-    // The name with a blank in front, looked for by its first letter, which is
-    // rarer in the text than the blank.
-    const std::string doubleQuoted = wanted + "=\"";
-    size_t a = lowered.find(doubleQuoted);
-    while (a != std::string::npos && (a == 0 || lowered[a - 1] != ' ')) a = lowered.find(doubleQuoted, a + 1);
-    if (a != std::string::npos) return quotedValue(element, a + name.size() + 2, '"');
+    const std::string_view text = asked.lowered;
+    // The first name=" with a blank in front.
+    for (size_t e : asked.equals) {
+        if (text[e + 1] != '"' || !endsWithAt(text, e, wanted)) continue;
+        const size_t a = e - wanted.size();
+        if (a > 0 && text[a - 1] == ' ') return quotedValue(element, e + 2, '"');
+    }
     // The single-quote form needs no blank in front, as the format always allowed.
-    a = lowered.find(wanted + "='");
-    if (a != std::string::npos) return quotedValue(element, a + name.size() + 2, '\'');
-    element.error = "Fehlendes Attribut";
+    for (size_t e : asked.equals)
+        if (text[e + 1] == '\'' && endsWithAt(text, e, wanted)) return quotedValue(element, e + 2, '\'');
+    // Most elements lack most of the attributes asked for, one after the other.
+    static const std::string missing = "Fehlendes Attribut";
+    if (element.error != missing) element.error = missing;
     return "";
 }
 
@@ -380,9 +534,20 @@ void dumpXmlTree(const std::string& source, int depth) {
 
 namespace {
 
+// Looked for by the rare "?" and "!" rather than by the "<" of every tag.
 bool holdsCuts(std::string_view text) {
-    return text.find("<?") != std::string_view::npos || text.find("<!DOCTYPE") != std::string_view::npos ||
-           text.find("<!--") != std::string_view::npos;
+    constexpr size_t none = std::string_view::npos;
+    for (size_t p = text.find('?', 1); p != none; p = text.find('?', p + 1))
+        if (text[p - 1] == '<') return true;
+    for (size_t p = text.find('!', 1); p != none; p = text.find('!', p + 1)) {
+        const std::string_view at = text.substr(p - 1);
+        if (at.starts_with("<!DOCTYPE") || at.starts_with("<!--")) return true;
+    }
+    return false;
+}
+
+std::string_view walkedText(const XmlWalk& walk) {
+    return walk.borrowed ? std::string_view(walk.borrowed, walk.borrowedSize) : std::string_view(walk.text);
 }
 
 // parseXmlElement in text mode on a rest that holds nothing to cut, reading the
@@ -391,7 +556,8 @@ XmlElement readElementInPlace(XmlWalk& walk) {
     std::string_view w = xmlWalkRest(walk);
     XmlElement element;
     if (w.empty()) return element;
-    auto endsTheText = [&] { walk.offset = walk.text.size(); };
+    const size_t size = walkedText(walk).size();
+    auto endsTheText = [&] { walk.offset = size; };
 
     const size_t p = w.find('<');
     if (p == std::string_view::npos) {
@@ -403,8 +569,7 @@ XmlElement readElementInPlace(XmlWalk& walk) {
     w.remove_prefix(p + 1);
 
     // The name ends at the first tab, blank or ">" (or the end); a "/" just before that ends it too.
-    size_t d = w.find_first_of("\t >");
-    if (d == std::string_view::npos) d = w.size();
+    size_t d = nameEnd(w);
     bool selfClosing = false;
     std::string_view name;
     if (d > 0 && w[d - 1] == '/') {
@@ -438,7 +603,9 @@ XmlElement readElementInPlace(XmlWalk& walk) {
     w.remove_prefix(q + 1);
 
     if (!selfClosing) {
-        const std::string closing = "</" + element.tagName + ">";
+        std::string closing;
+        closing.reserve(name.size() + 3);
+        closing.append("</").append(name).append(">");
         SearchText t;
         t.b = w;
         const size_t f = findMatchingClosing(t, closing, name);
@@ -454,7 +621,7 @@ XmlElement readElementInPlace(XmlWalk& walk) {
     }
     element.textBefore = trimBlanks(before);
     element.attributes = rightTrimBlanks(attributes);
-    walk.offset = walk.text.size() - w.size();
+    walk.offset = size - w.size();
     return element;
 }
 
@@ -467,8 +634,16 @@ XmlWalk startXmlWalk(std::string text) {
     return walk;
 }
 
+XmlWalk borrowXmlWalk(std::string_view text) {
+    XmlWalk walk;
+    walk.borrowed = text.data();
+    walk.borrowedSize = text.size();
+    walk.cutsPending = holdsCuts(text);
+    return walk;
+}
+
 std::string_view xmlWalkRest(const XmlWalk& walk) {
-    return std::string_view(walk.text).substr(walk.offset);
+    return walkedText(walk).substr(walk.offset);
 }
 
 XmlElement nextXmlElement(XmlWalk& walk) {

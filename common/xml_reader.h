@@ -30,10 +30,14 @@ void dumpXmlTree(const std::string& source, int depth);
 // the rest as an offset into its text instead of copying it at every step.
 struct XmlWalk {
     std::string text;
+    const char* borrowed = nullptr; // the caller's text instead, when set
+    size_t borrowedSize = 0;
     size_t offset = 0;        // where the rest begins
     bool cutsPending = false; // the rest holds "<?", "<!DOCTYPE" or "<!--"
 };
 
 XmlWalk startXmlWalk(std::string text);
+// The same walk over a text that the caller keeps unchanged while it walks.
+XmlWalk borrowXmlWalk(std::string_view text);
 XmlElement nextXmlElement(XmlWalk& walk);
 std::string_view xmlWalkRest(const XmlWalk& walk);

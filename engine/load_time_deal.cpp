@@ -3,6 +3,7 @@
 #include "load_time_deal.h"
 
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "engine_state.h"
@@ -11,18 +12,22 @@
 
 namespace {
 
-std::string trimmedId(const std::string& id) {
+// Views, not copies: a deal looks at every pile id and many cards.
+std::string_view trimmedId(std::string_view id) {
     size_t first = id.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
+    if (first == std::string_view::npos) return "";
     return id.substr(first, id.find_last_not_of(' ') - first + 1);
 }
 
-bool cardMatches(const Card& card, const std::string& content) {
+bool cardMatches(const Card& card, std::string_view content) {
     if (content == "frei") return true;
-    std::string suit = card.suit <= 4 ? suitNames[card.suit] : "";
-    std::string value = card.value >= 0 && card.value <= 14 ? valueNames[card.value] : "";
+    std::string_view suit = card.suit <= 4 ? suitNames[card.suit] : "";
+    std::string_view value = card.value >= 0 && card.value <= 14 ? valueNames[card.value] : "";
     if (card.cardFlags & jokerFlag) suit = value = "";
-    return content == suit || content == value || content == suit + " " + value;
+    if (content == suit || content == value) return true;
+    // suit + " " + value
+    return content.size() == suit.size() + 1 + value.size() && content.starts_with(suit) &&
+           content[suit.size()] == ' ' && content.ends_with(value);
 }
 
 Pile* findSourcePile(const std::string& id) {

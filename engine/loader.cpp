@@ -232,8 +232,9 @@ void removeCards(XmlElement& element) {
 
 // ---- top level ----
 
+// Compared as views: a tag of another length is told apart by its length alone.
 void loadTopLevel(XmlElement& element) {
-    const std::string& tag = element.tagName;
+    const std::string_view tag = element.tagName;
     if (tag == "regelwerk") {
         loadRuleSets(element.content);
     } else if (tag == "regel") {
@@ -271,11 +272,12 @@ void loadTopLevel(XmlElement& element) {
 }
 
 void loadElement(XmlElement& element, const std::string& context) {
-    if (context.empty()) {
+    const std::string_view kind = context;
+    if (kind.empty()) {
         loadTopLevel(element);
-    } else if (context == "vorlage" || context == "feld") {
+    } else if (kind == "vorlage" || kind == "feld") {
         loadPileChild(element, context);
-    } else if (context == "aktion" || context == "abschluss" || context == "beginn" || context == "ende") {
+    } else if (kind == "aktion" || kind == "abschluss" || kind == "beginn" || kind == "ende") {
         loadRuleRecordChild(element, context);
     }
 }
@@ -309,27 +311,36 @@ int32_t relationCode(const std::string& word) {
     return 0x100;
 }
 
-std::string substituteRandomCard(const std::string& text) {
-    std::string result = text;
+namespace {
+
+// In place, since most texts name no random card and need no copy.
+void substituteRandomCardIn(std::string& result) {
     static const std::string suitWord = "zufallsfarbe";
     static const std::string valueWord = "zufallswert";
     size_t at = result.find(suitWord);
     if (at != std::string::npos) result.replace(at, suitWord.size(), suitName(engine.randomSuit));
     at = result.find(valueWord);
-    if (at == std::string::npos) return result;
+    if (at == std::string::npos) return;
     int32_t v = engine.randomValue;
     size_t signAt = at + valueWord.size();
     bool counted = signAt + 1 < result.size() && (result[signAt] == '+' || result[signAt] == '-') &&
                    result[signAt + 1] >= '0' && result[signAt + 1] <= '9';
     if (!counted) {
         result.replace(at, valueWord.size(), valueName(v));
-        return result;
+        return;
     }
     int32_t d = result[signAt + 1] - '0';
     int32_t step = result[signAt] == '+' ? d : -d;
     // Before the first deck there is no random value to count from.
     std::string name = v == 0 ? "" : valueName(2 + positiveModulo(v + step - 2, 13));
     result.replace(at, valueWord.size() + 2, name);
+}
+
+} // namespace
+
+std::string substituteRandomCard(const std::string& text) {
+    std::string result = text;
+    substituteRandomCardIn(result);
     return result;
 }
 
@@ -347,14 +358,15 @@ int64_t storedSize(const Pile& pile) {
 void loadDescription(const std::string& text, const std::string& context) {
     if (nestingDepth >= maxLoaderNesting) return;
     ++nestingDepth;
-    XmlWalk siblings = startXmlWalk(text);
+    // The text outlives the walk: each element is read from it in place.
+    XmlWalk siblings = borrowXmlWalk(text);
     while (!xmlWalkRest(siblings).empty() && !storedBeyondBound()) {
         const size_t remaining = xmlWalkRest(siblings).size();
         XmlElement element = nextXmlElement(siblings);
         if (element.tagName.empty() && xmlWalkRest(siblings).empty()) break;
         if (xmlWalkRest(siblings).size() >= remaining)
             break; // the reader always consumes; never loop on the spot
-        element.content = substituteRandomCard(element.content);
+        substituteRandomCardIn(element.content);
         loadElement(element, context);
     }
     --nestingDepth;

@@ -116,7 +116,7 @@ void appendScore(XmlElement& element, Pile& pile) {
 
 // Returns true when the tag is one of the eight list elements.
 bool appendListItem(XmlElement& element, Pile& pile) {
-    const std::string& tag = element.tagName;
+    const std::string_view tag = element.tagName;
     auto attribute = [&](const char* name) { return getXmlAttribute(element, name); };
     if (tag == "anzeige") {
         appendDisplay(element, pile);
@@ -227,7 +227,7 @@ void loadPileChild(XmlElement& element, const std::string& context) {
     Pile* target = contextPile(context);
     if (target == nullptr) return;
     Pile& pile = *target;
-    const std::string& tag = element.tagName;
+    const std::string_view tag = element.tagName;
     const std::string& content = element.content;
     if (tag == "regel") {
         if (ruleApplies(element)) loadDescription(content, context);
@@ -243,7 +243,7 @@ void loadPileChild(XmlElement& element, const std::string& context) {
             pile.startReferenceId = content;
         setPileAttribute(&pile, "folgestart", content, condition);
     } else if (tag == "folgeende" || tag == "fuellen" || tag == "auto") {
-        setPileAttribute(&pile, tag, content, "");
+        setPileAttribute(&pile, element.tagName, content, "");
     } else if (tag == "folgefarbe") {
         pile.suitRule = content;
     } else if (tag == "folgewert") {
@@ -309,15 +309,17 @@ void loadPile(XmlElement& element) {
     int32_t index = engine.pileCount + 1;
     if (static_cast<int32_t>(engine.piles.size()) < index + 2) engine.piles.resize(index + 2);
     if (static_cast<int32_t>(engine.undoPiles.size()) < index + 1) engine.undoPiles.resize(index + 1);
-    engine.piles[index] = newPile();
     engine.pileCount = index;
     Pile& pile = engine.piles[index];
     std::string type = getXmlAttribute(element, "typ");
+    // A pile of a template starts as a copy of it, any other as a new pile.
+    const int32_t source = type == "stock" ? 0 : findTemplate(type, engine.templateCount);
+    if (source == 0) pile = newPile();
     if (type == "stock") {
         pile.letter = 'S';
         if (engine.stockPile == 0) engine.stockPile = index;
         dealStock(pile);
-    } else if (int32_t source = findTemplate(type, engine.templateCount); source != 0) {
+    } else if (source != 0) {
         const PileTemplate& kind = engine.pileTemplates[source];
         pile = kind.pile;
         for (int32_t i = 0; i < kind.nodeCount && i < static_cast<int32_t>(kind.nodes.size()); ++i)

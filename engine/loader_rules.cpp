@@ -22,7 +22,7 @@ int32_t actionTriggers(const std::string& type) {
     return 0;
 }
 
-int32_t recordTriggers(const std::string& tag, const std::string& type) {
+int32_t recordTriggers(std::string_view tag, const std::string& type) {
     if (tag == "beginn") return 0x40;
     if (tag == "ende") return type == "sieg" ? 0x80 : type == "verlust" ? 0x100 : 0x180;
     return actionTriggers(type);
@@ -181,7 +181,7 @@ void appendMessage(XmlElement& element, RuleRecord& record) {
 } // namespace
 
 void loadRuleRecord(XmlElement& element) {
-    const std::string& tag = element.tagName;
+    const std::string_view tag = element.tagName;
     bool action = tag == "aktion";
     std::vector<RuleRecord>& records = action ? engine.actionRules : engine.phaseRules;
     int32_t& count = action ? engine.actionRuleCount : engine.phaseRuleCount;
@@ -193,14 +193,14 @@ void loadRuleRecord(XmlElement& element) {
     record.triggers = recordTriggers(tag, getXmlAttribute(element, "typ"));
     engine.storedBytes += int64_t(sizeof(RuleRecord) + record.id.size());
     if (getXmlAttribute(element, "ruecknahme") == "nein") record.triggers += 0x20;
-    loadDescription(element.content, tag);
+    loadDescription(element.content, element.tagName);
 }
 
 void loadRuleRecordChild(XmlElement& element, const std::string& context) {
     RuleRecord* target = contextRecord(context);
     if (target == nullptr) return;
     RuleRecord& record = *target;
-    const std::string& tag = element.tagName;
+    const std::string_view tag = element.tagName;
     if (tag == "regel") {
         if (ruleApplies(element)) loadDescription(element.content, context);
     } else if (tag == "level") {

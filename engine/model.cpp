@@ -48,9 +48,10 @@ int32_t cardImageIndex(const Card& card) {
 }
 
 Card parseCardSpec(const std::string& text) {
-    size_t blank = text.find(' ');
-    std::string suitPart = blank == std::string::npos ? text : text.substr(0, blank);
-    std::string valuePart = blank == std::string::npos ? text : text.substr(blank + 1);
+    const std::string_view whole = text;
+    size_t blank = whole.find(' ');
+    std::string_view suitPart = blank == std::string_view::npos ? whole : whole.substr(0, blank);
+    std::string_view valuePart = blank == std::string_view::npos ? whole : whole.substr(blank + 1);
     Card card;
     for (int i = 1; i <= 4; ++i)
         if (suitPart == suitNames[i]) card.suit = static_cast<uint8_t>(i);
@@ -153,7 +154,13 @@ int32_t appendRuleItem(int32_t tail, int32_t kind, const std::string& s1, const 
                        const std::string& s3, const std::string& s4) {
     engine.ruleItemCount += 1;
     engine.ruleItems.resize(static_cast<size_t>(engine.ruleItemCount) + 1);
-    engine.ruleItems[static_cast<size_t>(engine.ruleItemCount)] = RuleItem{kind, s1, s2, s3, s4};
+    // Filled in place: a loaded description appends hundreds of these.
+    RuleItem& item = engine.ruleItems[static_cast<size_t>(engine.ruleItemCount)];
+    item.kind = kind;
+    item.selector = s1;
+    item.value = s2;
+    item.keyword = s3;
+    item.parameter = s4;
     engine.storedBytes += int64_t(sizeof(RuleItem) + s1.size() + s2.size() + s3.size() + s4.size());
     return appendLink(tail, engine.ruleItemCount);
 }

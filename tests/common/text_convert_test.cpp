@@ -18,6 +18,8 @@ const ReplaceCase replaceCases[] = {
     {"", "a", "b", ""},
     {"abc", "x", "y", "abc"},
     {"Zeile\\nZeile", "\\n", "|", "Zeile|Zeile"},
+    // Runs and overlaps of the search, with a replacement foreign to it.
+    {"a--b---c----", "--", "+", "a+b+-c++"},
     // A replacement completes a new occurrence with the text before it.
     {"aab", "ab", "b", "b"},
     {"xaab", "ab", "ba", "xbaa"},
@@ -55,6 +57,10 @@ const UmlautCase umlautCases[] = {
     {"\x84\x94\x81\x8E\x99\x9A\xE1", -1, "\xE4\xF6\xFC\xC4\xD6\xDC\xDF"},
     // A stray C3 directly before an ä becomes an Ä, because Ä is replaced later.
     {"\xC3\xC3\xA4", 0, "\x8E"},
+    {"\xC3\xC3\xC3\xA4", 0, "\xC3\x8E"},
+    // Towards Latin-1 the stray C3 stays, and a code page 437 letter after it is turned alone.
+    {"\xC3\xC3\xA4", 1, "\xC3\xE4"},
+    {"\xC3\x94", 1, "\xC3\xF6"},
     // Other UTF-8 letters stay as they are.
     {"\xC3\xA9t\xC3\xA9", 0, "\xC3\xA9t\xC3\xA9"},
     {"Zur\xC3\xBC"

@@ -133,6 +133,12 @@ const AttributeCase attributeCases[] = {
     {"\tid=\"1\"", "id", "", "Fehlendes Attribut"},
     {"\tid='1'", "id", "1", ""},
     {" id = '1'", "id", "", "Fehlendes Attribut"},
+    // The double-quote form wants a blank in front, even at the very start.
+    {"id=\"1\"", "id", "", "Fehlendes Attribut"},
+    {"id=\"1\" id=\"2\"", "id", "2", ""},
+    {" id=\"1\"", " id", "", "Fehlendes Attribut"},
+    // A value that holds name=" is searched like any other text.
+    {" text=\"a id=\" id=\"2\"", "id", " id=", ""},
     // The double-quote form is tried first.
     {" id='1' id=\"2\"", "id", "2", ""},
     {" leer=''", "leer", "", ""},

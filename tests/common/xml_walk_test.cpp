@@ -1,5 +1,6 @@
-// The sibling walk must read every text exactly as the element-by-element
-// reader does: same fields for every element, same rest after it, children too.
+// The sibling walk, over its own copy or over the caller's text, must read every
+// text exactly as the element-by-element reader does: same fields for every
+// element, same rest after it, children too.
 #include "xml_reader.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,18 @@ std::string walkBothWays(const std::string& text, int depth = 0) {
     std::string visited;
     std::string plainRest = text;
     XmlWalk walk = startXmlWalk(text);
+    XmlWalk borrowed = borrowXmlWalk(text); // over the caller's text, not a copy
     for (int step = 0; step < 200; ++step) {
         SCOPED_TRACE("step " + std::to_string(step) + " of \"" + text + "\"");
         XmlElement plain = parseXmlElement(plainRest, nullptr);
         XmlElement walked = nextXmlElement(walk);
+        XmlElement lent = nextXmlElement(borrowed);
+        EXPECT_EQ(lent.tagName, walked.tagName);
+        EXPECT_EQ(lent.attributes, walked.attributes);
+        EXPECT_EQ(lent.content, walked.content);
+        EXPECT_EQ(lent.textBefore, walked.textBefore);
+        EXPECT_EQ(lent.error, walked.error);
+        EXPECT_EQ(xmlWalkRest(borrowed), xmlWalkRest(walk));
         EXPECT_EQ(walked.tagName, plain.tagName);
         EXPECT_EQ(walked.attributes, plain.attributes);
         EXPECT_EQ(walked.content, plain.content);

@@ -31,12 +31,18 @@ void walk(const std::string& text, const std::string& attribute) {
 void compareWalks(const std::string& text, int depth = 0) {
     std::string plainRest = text;
     XmlWalk walk = startXmlWalk(text);
+    XmlWalk borrowed = borrowXmlWalk(text);
     for (int budget = 500; budget > 0; --budget) {
         XmlElement plain = parseXmlElement(plainRest, nullptr);
         XmlElement walked = nextXmlElement(walk);
+        XmlElement lent = nextXmlElement(borrowed);
         if (walked.tagName != plain.tagName || walked.attributes != plain.attributes ||
             walked.content != plain.content || walked.textBefore != plain.textBefore ||
             walked.error != plain.error || !walked.rest.empty() || xmlWalkRest(walk) != plain.rest)
+            __builtin_trap();
+        if (lent.tagName != walked.tagName || lent.attributes != walked.attributes ||
+            lent.content != walked.content || lent.textBefore != walked.textBefore ||
+            lent.error != walked.error || xmlWalkRest(borrowed) != xmlWalkRest(walk))
             __builtin_trap();
         if (!plain.content.empty() && depth < 3) compareWalks(plain.content, depth + 1);
         if (plain.rest.empty()) return;
