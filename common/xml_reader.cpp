@@ -465,11 +465,7 @@ AskedAttributes& askedAttributes(const std::string& attributes) {
 
 // Whether text holds name just before position end.
 bool endsWithAt(std::string_view text, size_t end, std::string_view name) {
-    if (end < name.size()) return false;
-    const char* at = text.data() + end - name.size();
-    for (size_t i = 0; i < name.size(); ++i)
-        if (at[i] != name[i]) return false;
-    return true;
+    return end >= name.size() && holdsAt(text, end - name.size(), name);
 }
 
 } // namespace
@@ -547,7 +543,7 @@ bool holdsCuts(std::string_view text) {
 }
 
 std::string_view walkedText(const XmlWalk& walk) {
-    return walk.borrowed ? std::string_view(walk.borrowed, walk.borrowedSize) : std::string_view(walk.text);
+    return walk.borrowed.data() ? walk.borrowed : std::string_view(walk.text);
 }
 
 // parseXmlElement in text mode on a rest that holds nothing to cut, reading the
@@ -636,8 +632,7 @@ XmlWalk startXmlWalk(std::string text) {
 
 XmlWalk borrowXmlWalk(std::string_view text) {
     XmlWalk walk;
-    walk.borrowed = text.data();
-    walk.borrowedSize = text.size();
+    walk.borrowed = text;
     walk.cutsPending = holdsCuts(text);
     return walk;
 }

@@ -30,10 +30,9 @@ void dumpXmlTree(const std::string& source, int depth);
 // the rest as an offset into its text instead of copying it at every step.
 struct XmlWalk {
     std::string text;
-    const char* borrowed = nullptr; // the caller's text instead, when set
-    size_t borrowedSize = 0;
-    size_t offset = 0;        // where the rest begins
-    bool cutsPending = false; // the rest holds "<?", "<!DOCTYPE" or "<!--"
+    std::string_view borrowed; // the caller's text instead, when set
+    size_t offset = 0;         // where the rest begins
+    bool cutsPending = false;  // the rest holds "<?", "<!DOCTYPE" or "<!--"
 };
 
 XmlWalk startXmlWalk(std::string text);

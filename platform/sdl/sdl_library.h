@@ -42,7 +42,6 @@
     X(SDL_AudioStreamGet)                                                                                    \
     X(SDL_AudioStreamPut)                                                                                    \
     X(SDL_UnlockSurface)                                                                                     \
-    X(SDL_UpdateWindowSurface)                                                                               \
     X(SDL_UpdateWindowSurfaceRects)                                                                          \
     X(SDL_WaitEventTimeout)                                                                                  \
     X(SDL_WarpMouseInWindow)
