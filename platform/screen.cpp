@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "backend.h"
+#include "fresh_memory.h"
 #include "screen_pages.h"
 
 namespace plat {
@@ -26,6 +27,7 @@ struct Page {
     std::unique_ptr<uint32_t[]> pixels; // allocated unwritten
     size_t size = 0;
     std::optional<uint32_t> fill; // every pixel this colour, not written yet
+    bool mapped = false;          // its memory is ready for writing
 };
 
 struct Screen {
@@ -51,11 +53,16 @@ void makePage(Page& page, size_t size) {
     if (page.size != size) {
         page.pixels.reset(new uint32_t[size]);
         page.size = size;
+        page.mapped = false;
     }
     page.fill = 0;
 }
 
 uint32_t* written(Page& page) {
+    if (!page.mapped) {
+        mapForWriting(page.pixels.get(), page.size * sizeof(uint32_t));
+        page.mapped = true;
+    }
     if (page.fill && page.size > 0) {
         // One pixel, then the filled part copied onto the rest, doubling: a page
         // is filled at memory speed, where a loop of single stores is not.

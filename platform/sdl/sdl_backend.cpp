@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backend.h"
+#include "fresh_memory.h"
 #include "sdl_library.h"
 #include "sdl_start.h"
 
@@ -332,8 +333,12 @@ void present(const uint32_t* pixels, int width, int height, Changed changed) {
     if (!sdl.window || !pixels || sdl::displayLost()) return;
     SDL_Surface* surface = SDL_GetWindowSurface(sdl.window);
     if (!surface) return;
-    // A surface that SDL made anew holds no frame yet.
-    if (surface != sdl.shownSurface) changed = {0, 0, width, height};
+    // A surface that SDL made anew holds no frame yet, and its memory is written
+    // here for the first time.
+    if (surface != sdl.shownSurface) {
+        changed = {0, 0, width, height};
+        mapForWriting(surface->pixels, size_t(surface->pitch) * size_t(surface->h));
+    }
     int x0 = std::min(changed.x0, surface->w), x1 = std::min({changed.x1, width, surface->w});
     int y0 = std::min(changed.y0, surface->h), y1 = std::min({changed.y1, height, surface->h});
     if (x0 < x1 && y0 < y1) {
