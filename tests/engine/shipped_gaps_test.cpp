@@ -52,4 +52,23 @@ TEST_F(LueckenTest, AGapTakesTheCardAfterItsLeftNeighbour) {
     EXPECT_EQ(drop("l1_3", "l2_2"), -1); // behind the Kreuz A
 }
 
+// The first place of a row begins on the row's ace, whichever word its
+// reference condition uses: the Herz and Kreuz rows say "voll", the Karo and
+// Pik rows "frei".
+TEST_F(LueckenTest, EachRowBeginsBehindItsOwnAce) {
+    const char* suits[] = {"Herz", "Kreuz", "Karo", "Pik"};
+    for (int row = 1; row <= 4; ++row) {
+        SCOPED_TRACE(suits[row - 1]);
+        std::string first = "l" + std::to_string(row) + "_2";
+        std::string source = "l" + std::to_string(row) + "_3";
+        place(source, std::string(suits[row % 4]) + " 2");
+        EXPECT_EQ(drop(source, first), 0); // another suit's 2
+        place(source, std::string(suits[row - 1]) + " 3");
+        EXPECT_EQ(drop(source, first), 0); // the ace's suit, but not the next value
+        place(source, std::string(suits[row - 1]) + " 2");
+        ASSERT_EQ(drop(source, first), -1);
+        EXPECT_EQ(pile(first).cards[0].value, 2);
+    }
+}
+
 } // namespace
