@@ -455,6 +455,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(Variants, LibraryWin,
                          ::testing::Values(LibraryCase{"belagerte_burg", 4, 7, 20000, "l2"},
                                            LibraryCase{"belagerte_burg", 5, 4, 20000},
+                                           LibraryCase{"belagerte_burg", 6, 7, 20000, "l2"},
                                            LibraryCase{"vier_jahreszeiten", 4, 1, 20000}),
                          caseName);
 
