@@ -30,15 +30,6 @@ class ChosenBaseCard : public ShippedPlay {
         putCards("r2", {"Herz 8"});
         putCards("r3", {"Karo 8"});
     }
-    // A press on a card of a row, also one that others cover, and the walk
-    // that follows it.
-    int32_t pressOn(const std::string& row, int32_t slot) {
-        CardPosition cell{pileIndex(row), slot, pileNamed(row).cards[static_cast<size_t>(slot)]};
-        CardPosition nothing;
-        int32_t fired = runRules(1, cell, nothing, -1);
-        if (fired != 0) runRules(17, cell, nothing, -1);
-        return fired;
-    }
     // Whether the foundation would take the row's top card, without moving it.
     bool takes(const std::string& onto, const std::string& from) {
         CardPosition source = topOf(from);
