@@ -25,15 +25,6 @@ class ChosenBase : public ShippedRules {
         putCards("l1", {"Karo 7"});
         putCards("r2", {"Pik 8"});
     }
-    // A press on a card of a row, also one that others cover, and the walk
-    // that follows it.
-    int32_t pressOn(const std::string& row, int32_t slot) {
-        CardPosition cell{pileIndex(row), slot, pileNamed(row).cards[static_cast<size_t>(slot)]};
-        CardPosition nothing;
-        int32_t fired = runRules(1, cell, nothing, -1);
-        if (fired != 0) runRules(17, cell, nothing, -1);
-        return fired;
-    }
     int32_t layTop(const std::string& from, const std::string& onto, int32_t doit) {
         CardPosition source = topOf(from);
         source.card = pileNamed(from).cards[static_cast<size_t>(source.position)];

@@ -609,12 +609,6 @@ std::string listed(const std::vector<std::string>& words) {
 // shrinks.
 // clang-format off
 const std::set<std::string> owedWords = {
-    // A suit taken from a card the rule points at: a click gives the castle's
-    // foundations the value of the chosen card, but a foundation that waits
-    // for its suit and value is blocked for good once the card itself goes to
-    // another foundation of that value; and the card covered by a move, or the
-    // one laid in the walk after it, gives no customary rule its suit.
-    "record:aenderung=zielfarbe",
     // Pile rules without a customary home: no game deals by a click only onto
     // piles that hold a run from their start card; Miss Milligan's rows, the
     // one click-dealt piles with a start card, would then get a card only

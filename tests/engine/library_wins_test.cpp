@@ -449,12 +449,13 @@ INSTANTIATE_TEST_SUITE_P(
                       LibraryCase{"schoene_lucie", 2, 11, 20000}),
     caseName);
 
-// House rules of their own: a base value chosen by a click before play (the
-// choice is the player's, made first), stock and waste changing roles, rows
-// that keep the order they lie in.
+// House rules of their own: a base value or a base card chosen by a click
+// before play (the choice is the player's, made first), stock and waste
+// changing roles, rows that keep the order they lie in.
 INSTANTIATE_TEST_SUITE_P(Variants, LibraryWin,
                          ::testing::Values(LibraryCase{"belagerte_burg", 4, 7, 20000, "l2"},
                                            LibraryCase{"belagerte_burg", 5, 4, 20000},
+                                           LibraryCase{"belagerte_burg", 6, 7, 20000, "l2"},
                                            LibraryCase{"vier_jahreszeiten", 4, 1, 20000}),
                          caseName);
 

@@ -220,6 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShippedCase{"belagerte_burg.xml", 4, 52,
                     counts({{"g1", 0}, {"g4", 0}, {"l1", 7}, {"l3", 6}, {"r2", 7}, {"r4", 6}}), 52},
         ShippedCase{"belagerte_burg.xml", 5, 52, counts({{"g1", 1}, {"g4", 1}, {"l1", 6}, {"r4", 6}}), 48},
+        ShippedCase{"belagerte_burg.xml", 6, 52,
+                    counts({{"g1", 0}, {"g4", 0}, {"l1", 7}, {"l3", 6}, {"r2", 7}, {"r4", 6}}), 52},
         ShippedCase{"schachbrett.xml", 1, 52,
                     counts({{"talon", 0}, {"g1", 0}, {"g4", 0}, {"l1", 6}, {"l2", 5}, {"r1", 6}, {"r5", 5}}),
                     52},

@@ -117,6 +117,15 @@ class ShippedRules : public RuleTest {
         if (fired != 0) runRules(button + 16, cell, nothing, -1);
         return fired;
     }
+    // A press on one card of a pile, also one that others cover, and the
+    // walk that follows it.
+    int32_t pressOn(const std::string& id, int32_t slot) {
+        CardPosition cell{pileIndex(id), slot, pileNamed(id).cards[static_cast<size_t>(slot)]};
+        CardPosition nothing;
+        int32_t fired = runRules(1, cell, nothing, -1);
+        if (fired != 0) runRules(17, cell, nothing, -1);
+        return fired;
+    }
 };
 
 // A shipped description played by hand: drops and clicks through the engine's
