@@ -615,15 +615,11 @@ const std::set<std::string> owedWords = {
     // another foundation of that value; and the card covered by a move, or the
     // one laid in the walk after it, gives no customary rule its suit.
     "record:aenderung=zielfarbe",
-    // Pile rules without a customary home: no game deals by a click only onto
-    // piles that hold a run from their start card; Miss Milligan's rows, the
-    // one click-dealt piles with a start card, would then get a card only
-    // while they hold an ordered run from a king, and the deal would stall.
-    // A free start by reference acts exactly like "belegt", so it would state
-    // a free start where the reference pile must hold a card; the one pile
-    // begun from a pile that never empties, in Lücken, says "voll".
+    // A pile rule without a customary home: a free start by reference acts
+    // exactly like "belegt", so it would state a free start where the
+    // reference pile must hold a card; the one pile begun from a pile that
+    // never empties, in Lücken, says "voll".
     "pile:folgestart@bedingung=frei",
-    "pile:ziel@bedingung=folge",
     // Read by the loader but acted on by nothing: a card condition ignores
     // "leer" and skips empty piles, so it never holds for an empty pile;
     // placed anywhere it would mislead a reader.
