@@ -609,11 +609,6 @@ std::string listed(const std::vector<std::string>& words) {
 // shrinks.
 // clang-format off
 const std::set<std::string> owedWords = {
-    // Pile rules without a customary home: no game deals by a click only onto
-    // piles that hold a run from their start card; Miss Milligan's rows, the
-    // one click-dealt piles with a start card, would then get a card only
-    // while they hold an ordered run from a king, and the deal would stall.
-    "pile:ziel@bedingung=folge",
     // Read by the loader but acted on by nothing: a card condition ignores
     // "leer" and skips empty piles, so it never holds for an empty pile;
     // placed anywhere it would mislead a reader.

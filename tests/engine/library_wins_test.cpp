@@ -474,6 +474,7 @@ struct RowGame {
     bool dealsWithoutGaps = false;     // no deal while some rows are empty and others not
     bool stockFillsGaps = false;       // while the stock lasts, no row moves into an empty one
     bool foundationsAlternate = false; // foundations build in alternating colours, not by suit
+    bool sparesOrderedRows = false;    // a row in order from a king gives its card to an open waste
 };
 
 struct RowGameCase {
@@ -615,6 +616,16 @@ class RowSolver {
         return h;
     }
 
+    // The highest king of the row with an ordered run on it up to the top.
+    bool orderedFromKing(const std::vector<RowCard>& row) const {
+        size_t k = row.size();
+        while (k > 0 && rankOf(row[k - 1]) != 13) --k;
+        if (k == 0) return false;
+        for (size_t i = k; i < row.size(); ++i)
+            if (!fitsOn(row[i - 1], row[i])) return false;
+        return true;
+    }
+
     // Where the part of a row that a hand may lift starts.
     size_t liftable(size_t r) const {
         const std::vector<RowCard>& row = table.rows[r];
@@ -643,17 +654,28 @@ class RowSolver {
                 table.waste.push_back(table.stock.back());
                 table.stock.pop_back();
             } else {
-                for (auto& row : table.rows) {
+                // The spared rows' cards go first, all of them judged by the
+                // table as it lay before the click.
+                std::vector<bool> spared(table.rows.size(), false);
+                for (size_t r = 0; r < table.rows.size() && game.sparesOrderedRows; ++r) {
+                    spared[r] = orderedFromKing(table.rows[r]);
+                    if (spared[r] && !table.stock.empty()) {
+                        table.waste.push_back(table.stock.back());
+                        table.stock.pop_back();
+                    }
+                }
+                for (size_t r = 0; r < table.rows.size(); ++r) {
                     if (table.stock.empty()) break;
-                    row.push_back(table.stock.back());
+                    if (spared[r]) continue;
+                    table.rows[r].push_back(table.stock.back());
                     table.stock.pop_back();
                 }
             }
             return;
         }
         if (step.from == -1) {
-            moved.push_back(table.waste.back());
-            table.waste.pop_back();
+            moved.push_back(table.waste[step.slot]);
+            table.waste.erase(table.waste.begin() + static_cast<std::ptrdiff_t>(step.slot));
         } else {
             auto& row = table.rows[static_cast<size_t>(step.from)];
             moved.assign(row.begin() + static_cast<std::ptrdiff_t>(step.slot), row.end());
@@ -669,8 +691,7 @@ class RowSolver {
     HandMove handMove(const Step& step) const {
         if (step.from == -2) return {HandMove::click, stockPile};
         int32_t from = step.from == -1 ? wastePile : rowPile[static_cast<size_t>(step.from)];
-        int32_t slot =
-            step.from == -1 ? static_cast<int32_t>(table.waste.size()) - 1 : static_cast<int32_t>(step.slot);
+        int32_t slot = static_cast<int32_t>(step.slot);
         int32_t onto = step.onto < 0 ? foundationPile[static_cast<size_t>(-1 - step.onto)]
                                      : rowPile[static_cast<size_t>(step.onto)];
         return {HandMove::drag, from, slot, onto};
@@ -686,7 +707,10 @@ class RowSolver {
             all.push_back({from, slot, -1 - f, 1000});
             return safeToFoundation(c);
         };
-        if (!table.waste.empty() && toFoundation(-1, 0, table.waste.back())) return {all.back()};
+        // Only the top card of a waste plays, any card of an open one.
+        size_t wasteFirst = game.sparesOrderedRows || table.waste.empty() ? 0 : table.waste.size() - 1;
+        for (size_t i = table.waste.size(); i-- > wasteFirst;)
+            if (toFoundation(-1, i, table.waste[i])) return {all.back()};
         for (size_t r = 0; r < rows; ++r) {
             const auto& row = table.rows[r];
             if (row.size() > table.down[r] && toFoundation(static_cast<int>(r), row.size() - 1, row.back()))
@@ -719,18 +743,19 @@ class RowSolver {
                 }
             }
         }
-        if (!table.waste.empty()) {
-            RowCard c = table.waste.back();
+        for (size_t i = wasteFirst; i < table.waste.size(); ++i) {
+            RowCard c = table.waste[i];
             for (size_t t = 0; t < rows; ++t) {
                 const auto& onto = table.rows[t];
                 int order = 250;
                 if (onto.empty()) {
-                    if (!game.emptyTakesAny || static_cast<int>(t) != firstEmpty) continue;
+                    bool takes = game.emptyTakesAny || (game.emptyTakesKing && rankOf(c) == 13);
+                    if (!takes || static_cast<int>(t) != firstEmpty) continue;
                     order = 120;
                 } else if (!fitsOn(onto.back(), c)) {
                     continue;
                 }
-                all.push_back({-1, 0, static_cast<int>(t), order});
+                all.push_back({-1, i, static_cast<int>(t), order});
             }
         }
         if (!table.stock.empty() && dealAllowed()) all.push_back({-2, 0, 0, 0});
@@ -799,8 +824,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {RowGame::otherColour, true, true, RowGame::toEveryRow, false, true}},
         RowGameCase{{"zigeuner", 3, 8, 3000000},
                     {RowGame::otherColour, true, true, RowGame::toEveryRow, false, false, true}},
-        RowGameCase{{"miss_milligan", 0, 1, 500000},
+        RowGameCase{{"miss_milligan", 1, 1, 500000},
                     {RowGame::otherColour, true, false, RowGame::toEveryRow, true}},
+        RowGameCase{
+            {"miss_milligan", 2, 11, 3000000},
+            {RowGame::otherColour, true, false, RowGame::toEveryRow, true, false, false, false, true}},
         RowGameCase{{"gute_messe", 0, 14, 500000}, {RowGame::anySuit, false, false, RowGame::noStock}},
         RowGameCase{{"indianer", 0, 1, 500000}, {RowGame::otherSuit, false, true, RowGame::toWaste}}),
     [](const ::testing::TestParamInfo<RowGameCase>& info) {

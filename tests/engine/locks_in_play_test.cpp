@@ -27,7 +27,7 @@ const Cards lastDeal = {"Herz 2", "Herz 3", "Herz 4", "Herz 5", "Herz 6", "Kreuz
 // Miss Milligan's waiting place opens with the last deal and holds one card
 // or run at a time until it goes back.
 TEST_F(LocksInPlay, MissMilliganWaitingPlaceOpensWhenTheStockIsGone) {
-    loadShipped("miss_milligan.xml");
+    loadShipped("miss_milligan.xml", 1);
     putCards("talon", lastDeal);
     putCards("r1", {"Kreuz 3"});
     putCards("r2", {});
@@ -44,7 +44,7 @@ TEST_F(LocksInPlay, MissMilliganWaitingPlaceOpensWhenTheStockIsGone) {
 }
 
 TEST_F(LocksInPlay, MissMilliganWaitingPlaceTakesAWholeRunBack) {
-    loadShipped("miss_milligan.xml");
+    loadShipped("miss_milligan.xml", 1);
     putCards("talon", {});
     putCards("r1", {"Pik 7", "Herz 6", "Pik 5"});
     putCards("r2", {"Karo 8"});
@@ -60,7 +60,7 @@ TEST_F(LocksInPlay, MissMilliganWaitingPlaceTakesAWholeRunBack) {
 // The rule that opens the waiting place fires once: the moves after it keep
 // their own undo step.
 TEST_F(LocksInPlay, MissMilliganMovesAfterTheOpeningCanBeTakenBack) {
-    loadShipped("miss_milligan.xml");
+    loadShipped("miss_milligan.xml", 1);
     putCards("talon", lastDeal);
     putCards("r1", {});
     putCards("r3", {});

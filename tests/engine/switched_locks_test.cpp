@@ -31,7 +31,7 @@ class SwitchedLocks : public ShippedPlay {
 // Miss Milligan's waiting place shows no outline while it is closed; the
 // opening shows it for good, also after a later move is taken back.
 TEST_F(SwitchedLocks, MissMilliganShowsTheWaitingPlaceOnceItOpens) {
-    loadShipped("miss_milligan.xml");
+    loadShipped("miss_milligan.xml", 1);
     EXPECT_EQ(outline("warten"), "nein");
     putCards("talon", {"Herz 2", "Herz 3", "Herz 4", "Herz 5", "Herz 6", "Kreuz 10", "Pik 8", "Karo 9"});
     putCards("r1", {});
