@@ -602,11 +602,10 @@ std::string listed(const std::vector<std::string>& words) {
     return text;
 }
 
-// The words no shipped patience uses yet. The library owes each of them a game
-// in which it acts; until then they stand here, in the open, rather than in a
-// pile that never comes into play. The check fails for any other unused word,
-// and for a word here that a description has come to use, so this list only
-// shrinks.
+// The words no shipped patience uses. A word stands here, in the open, rather
+// than in a pile that never comes into play or in a rule that would say what
+// its game does not do. The check fails for any other unused word, and for a
+// word here that a description has come to use, so this list only shrinks.
 // clang-format off
 const std::set<std::string> owedWords = {
     // Read by the loader but acted on by nothing: a card condition ignores
