@@ -112,18 +112,19 @@ class ShippedRules : public RuleTest {
     int32_t press(const std::string& id, int32_t button = 1) {
         CardPosition cell = topOf(id);
         if (cell.position < 0) cell.position = 0;
-        CardPosition nothing;
-        int32_t fired = runRules(button, cell, nothing, -1);
-        if (fired != 0) runRules(button + 16, cell, nothing, -1);
-        return fired;
+        return pressAt(cell, button);
     }
     // A press on one card of a pile, also one that others cover, and the
     // walk that follows it.
     int32_t pressOn(const std::string& id, int32_t slot) {
-        CardPosition cell{pileIndex(id), slot, pileNamed(id).cards[static_cast<size_t>(slot)]};
+        return pressAt({pileIndex(id), slot, pileNamed(id).cards[static_cast<size_t>(slot)]}, 1);
+    }
+
+  private:
+    int32_t pressAt(CardPosition cell, int32_t button) {
         CardPosition nothing;
-        int32_t fired = runRules(1, cell, nothing, -1);
-        if (fired != 0) runRules(17, cell, nothing, -1);
+        int32_t fired = runRules(button, cell, nothing, -1);
+        if (fired != 0) runRules(button + 16, cell, nothing, -1);
         return fired;
     }
 };
