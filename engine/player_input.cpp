@@ -341,14 +341,24 @@ void dragAndDrop(const CardPosition& cell, int32_t x, int32_t y) {
 
 } // namespace
 
+// Two auto piles with different rules may hand a card back and forth for ever;
+// a real patience settles long before every card on the table has moved twice.
+// The window's close button ends auto-play at once, with the quit question.
 void autoPlay() {
+    int32_t cardsOnTable = 0;
+    for (int32_t p = 1; p <= engine.pileCount; ++p) cardsOnTable += engine.piles[p].count;
     bool moved = true;
-    while (moved) {
+    for (int32_t round = 1; moved && round <= 2 * cardsOnTable; ++round) {
         moved = false;
         for (int32_t p = 1; p <= engine.pileCount; ++p) {
             if (!mayGiveAutomatically(p)) continue;
             if (autoMoveFrom(p)) moved = true;
-            if (plat::inkey() == "a") return;
+            std::string key = plat::inkey();
+            if (key == "a") return;
+            if (key == plat::windowCloseKey) {
+                askQuitAfterClose();
+                return;
+            }
         }
     }
 }
