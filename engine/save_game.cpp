@@ -516,6 +516,7 @@ namespace {
     std::string line = resultLine(engine.gameOutcome, engine.points);
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
+    plat::allowEndingAtOnce(); // the game is kept and answered for: what is left may be cut short
     if (plat::screenIsOpen()) plat::closeScreen();
     std::exit(0);
 }

@@ -2,19 +2,29 @@
 // then ends from a place where its state is whole.
 #include "termination.h"
 
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
+#include <iterator>
 
 namespace plat {
 namespace {
 
 volatile std::sig_atomic_t pendingSignal = 0;
 volatile std::sig_atomic_t ending = 0;
+// Whether a further signal may end the program at once: not while a game waits to
+// be kept or is being kept, since a logout or `timeout` signals the child and
+// then its whole group, and the second signal would cut the save short.
+volatile std::sig_atomic_t mayEndAtOnce = 1;
 TerminationAction terminationAction = nullptr;
+
+constexpr int endingSignals[] = {SIGTERM, SIGHUP, SIGINT};
+volatile std::sig_atomic_t foregroundChild = 0;
+volatile std::sig_atomic_t signalPassedOn = 0;
+struct sigaction handlingBefore[std::size(endingSignals)];
 
 [[noreturn]] void endAsSignalled(int signal) {
     std::signal(signal, SIG_DFL);
@@ -26,11 +36,17 @@ TerminationAction terminationAction = nullptr;
     _exit(128 + signal);
 }
 
-// A second signal, or one while the program is already ending, ends it at once:
-// whoever sends two wants it gone, and every file write is atomic.
+// With nothing to keep, a second signal, or one while the program is already
+// ending, ends it at once: whoever sends two wants it gone. With a game to keep,
+// later signals are only noted; the one already pending ends the program.
 extern "C" void onTerminationSignal(int signal) {
-    if (pendingSignal != 0 || ending != 0) endAsSignalled(signal);
-    pendingSignal = signal;
+    if (mayEndAtOnce != 0 && (pendingSignal != 0 || ending != 0)) endAsSignalled(signal);
+    if (pendingSignal == 0) pendingSignal = signal;
+}
+
+extern "C" void passOnSignal(int signal) {
+    if (foregroundChild > 0) kill(foregroundChild, signal);
+    if (signalPassedOn == 0) signalPassedOn = signal;
 }
 
 } // namespace
@@ -45,11 +61,16 @@ void startSignalHandling() {
     catcher.sa_handler = onTerminationSignal;
     sigemptyset(&catcher.sa_mask);
     catcher.sa_flags = SA_RESTART; // file reads go on; the flag is seen at the next poll
-    for (int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &catcher, nullptr);
+    for (int signal : endingSignals) sigaction(signal, &catcher, nullptr);
 }
 
 void setTerminationAction(TerminationAction action) {
     terminationAction = action;
+    if (ending == 0) mayEndAtOnce = action == nullptr ? 1 : 0;
+}
+
+void allowEndingAtOnce() {
+    mayEndAtOnce = 1;
 }
 
 bool terminationRequested() {
@@ -72,6 +93,28 @@ void endOnLostDisplay() {
     std::fputs("the connection to the window system is lost\n", stderr);
     if (terminationAction) terminationAction();
     std::exit(1);
+}
+
+void passSignalsTo(int pid) {
+    if (pid > 0) {
+        signalPassedOn = 0;
+        foregroundChild = pid;
+        struct sigaction passer {};
+        passer.sa_handler = passOnSignal;
+        sigemptyset(&passer.sa_mask);
+        // No SA_RESTART: a blocked read of the child's answer returns and looks at the time left.
+        for (size_t i = 0; i < std::size(endingSignals); ++i)
+            sigaction(endingSignals[i], &passer, &handlingBefore[i]);
+        return;
+    }
+    if (foregroundChild == 0) return;
+    for (size_t i = 0; i < std::size(endingSignals); ++i)
+        sigaction(endingSignals[i], &handlingBefore[i], nullptr);
+    foregroundChild = 0;
+}
+
+int passedSignal() {
+    return signalPassedOn;
 }
 
 } // namespace plat

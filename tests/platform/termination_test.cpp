@@ -1,5 +1,6 @@
 // Termination signals end the program at its next poll or pause, through the
-// program's action; a second signal ends it at once. Each case runs in a child
+// program's action, which later signals never cut short; with nothing to keep a
+// second signal ends the program at once. Each case runs in a child
 // process of its own, since the signals end it.
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,8 +22,18 @@ constexpr int actionExitCode = 42;
     std::_Exit(actionExitCode);
 }
 
-// The save takes long: another signal arrives meanwhile.
-[[noreturn]] void actionInterruptedBySecondSignal() {
+// The save takes long: more signals arrive meanwhile, as from a logout or
+// `timeout`, which signal the program and then its whole group.
+[[noreturn]] void actionInterruptedBySignals() {
+    std::raise(SIGTERM);
+    std::raise(SIGHUP);
+    std::raise(SIGTERM);
+    std::_Exit(actionExitCode);
+}
+
+// The result is out: a signal now may end the program at once.
+[[noreturn]] void actionThatFinishesKeeping() {
+    allowEndingAtOnce();
     std::raise(SIGTERM);
     std::_Exit(actionExitCode);
 }
@@ -77,15 +88,48 @@ TEST_F(TerminationTest, WithoutAnActionTheSignalEndsTheProgramAsItWould) {
     EXPECT_EQ(WTERMSIG(status), SIGINT);
 }
 
-TEST_F(TerminationTest, ASecondSignalDuringTheActionEndsAtOnce) {
+TEST_F(TerminationTest, SignalsDuringTheActionNeverCutItShort) {
     int status = inChild([] {
-        setTerminationAction(actionInterruptedBySecondSignal);
+        setTerminationAction(actionInterruptedBySignals);
         std::raise(SIGTERM);
         keyWaiting();
         std::_Exit(2);
     });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), actionExitCode);
+}
+
+TEST_F(TerminationTest, ASecondSignalBeforeThePollEndsThroughTheActionToo) {
+    int status = inChild([] {
+        setTerminationAction(endThroughTheAction);
+        std::raise(SIGTERM);
+        std::raise(SIGTERM);
+        getMouse();
+        std::_Exit(2);
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), actionExitCode);
+}
+
+TEST_F(TerminationTest, OnceAllIsKeptASignalEndsAtOnce) {
+    int status = inChild([] {
+        setTerminationAction(actionThatFinishesKeeping);
+        std::raise(SIGTERM);
+        inkey();
+        std::_Exit(2);
+    });
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
+}
+
+TEST_F(TerminationTest, WithNothingToKeepASecondSignalEndsAtOnce) {
+    int status = inChild([] {
+        std::raise(SIGHUP);
+        std::raise(SIGHUP);
+        std::_Exit(2); // never reached
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGHUP);
 }
 
 TEST_F(TerminationTest, AClosedPipeIsAFailedWriteNotAnEnd) {
