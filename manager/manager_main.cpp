@@ -18,6 +18,7 @@
 #include "process.h"
 #include "screen.h"
 #include "settings_screen.h"
+#include "termination.h"
 #include "users.h"
 
 namespace {
@@ -146,6 +147,9 @@ void runManager() {
     plat::printLine("Daten werden gelesen ...");
     scanCatalog();
     readInactiveList();
+    // From here a window destroyed or a display lost ends the manager as its own end
+    // does (before, there is no hidden list to keep yet).
+    plat::setTerminationAction(endManager);
     readAverageCache();
     buildPlayList();
     manager.engineRevision = finishRevisionQuery(revisionQuery);

@@ -263,6 +263,9 @@ void handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         handleWindowEvent(event.window);
         break;
+    case SDL_SYSWMEVENT:
+        sdl::noteSystemEvent(event.syswm.msg);
+        break;
     default:
         break;
     }
@@ -281,6 +284,7 @@ bool openWindow(int width, int height) {
     }
     sdl.width = width;
     sdl.height = height;
+    sdl::watchWindow(sdl.window);
     SDL_StartTextInput();
     input_state::setPointer(-1, -1);
     sdl.framePresented = false;
@@ -297,6 +301,7 @@ void afterFirstFrame(void (*work)()) {
 
 void closeWindow() {
     if (!sdl.window || sdl::displayLost()) return;
+    sdl::watchWindow(nullptr); // its destruction is the program's own
     SDL_DestroyWindow(sdl.window);
     sdl.window = nullptr;
     sdl.shownSurface = nullptr;
@@ -374,12 +379,14 @@ void takeQueuedEvents() {
 }
 
 void pollEvents() {
+    sdl::endIfWindowDestroyed();
     if (!sdl.videoStarted || sdl::displayLost()) return;
     if (now() - pump.lastPump >= pumpPeriod) {
         SDL_PumpEvents();
         pump.lastPump = now();
     }
     takeQueuedEvents();
+    sdl::endIfWindowDestroyed();
 }
 
 // Blocks on the window system until an event comes or ms have passed.

@@ -8,12 +8,14 @@
 // the list below is an undefined reference at link time, never a silent fallback.
 #pragma once
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #define PLAT_SDL_FUNCTIONS(X)                                                                                \
     X(SDL_CloseAudioDevice)                                                                                  \
     X(SDL_ConvertPixels)                                                                                     \
     X(SDL_CreateWindow)                                                                                      \
     X(SDL_DestroyWindow)                                                                                     \
+    X(SDL_EventState)                                                                                        \
     X(SDL_FreeAudioStream)                                                                                   \
     X(SDL_GetCurrentVideoDriver)                                                                             \
     X(SDL_GetDesktopDisplayMode)                                                                             \
@@ -22,6 +24,7 @@
     X(SDL_GetMouseState)                                                                                     \
     X(SDL_GetWindowDisplayIndex)                                                                             \
     X(SDL_GetWindowSurface)                                                                                  \
+    X(SDL_GetWindowWMInfo)                                                                                   \
     X(SDL_InitSubSystem)                                                                                     \
     X(SDL_LockSurface)                                                                                       \
     X(SDL_Log)                                                                                               \

@@ -1,7 +1,9 @@
 #include "sdl_start.h"
 
+#include <X11/Xlib.h>
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,11 +14,29 @@ namespace plat::sdl {
 namespace {
 
 bool lost = false;
+bool windowDestroyed = false;
+Window watchedWindow = 0;
 
 // Xlib ends the program when this returns, so it never does.
-int onLostConnection(void*) {
+int onLostConnection(Display*) {
     lost = true;
     endOnLostDisplay();
+}
+
+// Xlib's own handler ends the program at any error. Errors about the window that
+// another client destroyed come with every later request for it; each ends
+// nothing here, and the program ends at its next poll, where its state is whole.
+int onProtocolError(Display*, XErrorEvent* error) {
+    bool aboutTheWindow = watchedWindow != 0 && error->resourceid == watchedWindow &&
+                          (error->error_code == BadWindow || error->error_code == BadDrawable);
+    if (aboutTheWindow) {
+        windowDestroyed = true;
+        lost = true;
+    } else {
+        std::fprintf(stderr, "window system error %d on request %d.%d\n", error->error_code,
+                     error->request_code, error->minor_code);
+    }
+    return 0;
 }
 
 void quitUnlessLost() {
@@ -36,9 +56,35 @@ void watchDisplayConnection() {
     if (!driver || std::strcmp(driver, "x11") != 0) return;
     void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
     if (!xlib) return;
-    using Handler = int (*)(void*);
-    auto setHandler = reinterpret_cast<Handler (*)(Handler)>(dlsym(xlib, "XSetIOErrorHandler"));
-    if (setHandler) setHandler(onLostConnection);
+    auto setIoHandler = reinterpret_cast<decltype(&XSetIOErrorHandler)>(dlsym(xlib, "XSetIOErrorHandler"));
+    if (setIoHandler) setIoHandler(onLostConnection);
+    auto setHandler = reinterpret_cast<decltype(&XSetErrorHandler)>(dlsym(xlib, "XSetErrorHandler"));
+    if (setHandler) setHandler(onProtocolError);
+}
+
+void watchWindow(SDL_Window* window) {
+    watchedWindow = 0;
+    if (!window) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+    watchedWindow = info.info.x11.window;
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE); // SDL itself passes over the window's destruction
+}
+
+void noteSystemEvent(const SDL_SysWMmsg* message) {
+    if (!message || message->subsystem != SDL_SYSWM_X11 || watchedWindow == 0) return;
+    const XEvent& event = message->msg.x11.event;
+    if (event.type == DestroyNotify && event.xdestroywindow.window == watchedWindow) {
+        windowDestroyed = true;
+        lost = true;
+    }
+}
+
+void endIfWindowDestroyed() {
+    if (!windowDestroyed) return;
+    windowDestroyed = false; // the ending polls too: once is enough
+    endOnLostDisplay();
 }
 
 bool displayLost() {

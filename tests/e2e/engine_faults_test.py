@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """The real tolvern ended from outside: SIGTERM and SIGINT with sound on, in the
 main loop and with the quit question open, keep the game and print the
-saved-game result; without a display it fails at once; when its X server ends
-under it, it saves and ends.
+saved-game result, also when signals follow each other (`timeout` signals its
+child and then the child's whole group) and when another client destroys its
+window; without a display it fails at once; when its X server ends under it,
+it saves and ends.
 
 Arguments: STAGE_DIR BINARY_DIR. The signal cases run on $DISPLAY; the lost
 display case starts an X server of its own on the first free display of
@@ -42,25 +44,30 @@ class Stage:
             os.remove(os.path.join(self.folder, "datenpfad"))
         self.save_file = os.path.join(users, PLAYER, PATIENCE + ".sav")
 
-    def start(self, display):
+    def start(self, display, wrapper=()):
         env = dict(os.environ, SDL_AUDIODRIVER="dummy")  # a device opens: sound is on
         env.pop("DISPLAY", None)
         if display:
             env["DISPLAY"] = display
         process = subprocess.Popen(
-            [os.path.join(self.folder, "tolvern"), PATIENCE, "-n", PLAYER, "-r", "1", "-z", "7"],
+            list(wrapper) + [os.path.join(self.folder, "tolvern"), PATIENCE, "-n", PLAYER, "-r", "1", "-z", "7"],
             cwd=self.folder, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         RUNNING.append(process)
         return process
 
     def take_save_file(self):
+        """The save file's bytes; it is removed. The same deal, untouched, always saves the same bytes."""
         if not os.path.exists(self.save_file):
             fail("no save file")
         with open(self.save_file, "rb") as f:
-            head = f.read(8)
+            saved = f.read()
         os.remove(self.save_file)
-        if len(head) < 8 or struct.unpack("<iI", head) != (0, REVISION):
-            fail("save file header %r" % head)
+        if len(saved) < 8 or struct.unpack("<iI", saved[:8]) != (0, REVISION):
+            fail("save file header %r" % saved[:8])
+        left = [name for name in os.listdir(os.path.dirname(self.save_file)) if name.startswith(".")]
+        if left:
+            fail("temporaries left: %r" % left)
+        return saved
 
 
 def ended(process, what, start=None):
@@ -74,13 +81,14 @@ def ended(process, what, start=None):
     return out, err
 
 
-def engine_window(display, process):
-    """The mapped window of the process, once its table is drawn."""
+def engine_window(display, process, engine_pid=None):
+    """The mapped window of the process (or of engine_pid, which it started), once its table is drawn."""
+    engine_pid = engine_pid or process.pid
     deadline = time.monotonic() + HANG
     while time.monotonic() < deadline:
         if process.poll() is not None:
             fail("tolvern ended before its window opened: %r" % (process.communicate(),))
-        found = mapped_windows(display, lambda pid: pid == process.pid)
+        found = mapped_windows(display, lambda pid: pid == engine_pid)
         if found:
             wait_for_table(found[0])
             return found[0]
@@ -137,6 +145,66 @@ def signal_cases(stage):
         if out != SAVED_AND_ENDED or process.returncode != 0:
             fail("%s: result %r, code %d, stderr %r" % (what, out, process.returncode, err[-300:]))
         stage.take_save_file()
+    display.close()
+
+
+def repeated_signal_cases(stage):
+    """Two signals a moment apart, and `timeout` signalled: the save always completes."""
+    from Xlib import display as xdisplay
+    display = xdisplay.Display()
+    whole = None
+    cases = [("TERM to timeout %d" % run, None) for run in (1, 2, 3)]
+    cases += [("two TERMs %d ms apart" % gap, gap) for gap in (1, 5, 20)]
+    for what, gap in cases:
+        if gap is None:
+            # timeout signals the engine, then the engine's whole group again.
+            process = stage.start(os.environ["DISPLAY"], ("timeout", "60"))
+            engine_window(display, process, child_of(process))
+        else:
+            process = stage.start(os.environ["DISPLAY"])
+            engine_window(display, process)
+        process.send_signal(signal.SIGTERM)
+        if gap is not None:
+            time.sleep(gap / 1000.0)
+            process.send_signal(signal.SIGTERM)
+        out, err = ended(process, what)
+        # Once the game is kept and answered for, a later signal may end the engine at once.
+        if out != SAVED_AND_ENDED or process.returncode not in (0, -signal.SIGTERM, 128 + signal.SIGTERM):
+            fail("%s: result %r, code %d, stderr %r" % (what, out, process.returncode, err[-300:]))
+        saved = stage.take_save_file()
+        whole = saved if whole is None else whole
+        if saved != whole:
+            fail("%s: the save file differs from a whole one (%d bytes, not %d)" % (what, len(saved), len(whole)))
+    display.close()
+
+
+def child_of(parent):
+    """The process id of the program that a wrapper started."""
+    deadline = time.monotonic() + HANG
+    while time.monotonic() < deadline and parent.poll() is None:
+        try:
+            with open("/proc/%d/task/%d/children" % (parent.pid, parent.pid)) as f:
+                children = f.read().split()
+        except OSError:
+            children = []
+        if children:
+            return int(children[0])
+        time.sleep(0.05)
+    fail("the wrapper started no engine")
+
+
+def destroyed_window_case(stage):
+    """Another client destroys the window (not a close request): saved, answered, ended."""
+    from Xlib import display as xdisplay
+    display = xdisplay.Display()
+    process = stage.start(os.environ["DISPLAY"])
+    window = engine_window(display, process)
+    start = time.monotonic()
+    subprocess.run(["xdotool", "windowclose", str(window.id)], check=True, timeout=HANG)
+    out, err = ended(process, "window destroyed", start)
+    if out != SAVED_AND_ENDED or process.returncode != 0:
+        fail("window destroyed: result %r, code %d, stderr %r" % (out, process.returncode, err[-300:]))
+    stage.take_save_file()
     display.close()
 
 
@@ -200,6 +268,9 @@ def main():
         lost_display_case(stage)
         if os.environ.get("DISPLAY"):
             signal_cases(stage)
+            repeated_signal_cases(stage)
+            if shutil.which("xdotool") is not None:
+                destroyed_window_case(stage)
     return 0
 
 
