@@ -8,10 +8,12 @@
 #include "catalog.h"
 #include "clock.h"
 #include "files.h"
+#include "manager_main.h"
 #include "message_box.h"
 #include "process.h"
 #include "screen.h"
 #include "statistics.h"
+#include "termination.h"
 #include "xml_reader.h"
 
 namespace {
@@ -90,10 +92,14 @@ std::vector<std::string> engineArguments(const CatalogEntry& entry, int64_t game
 int32_t runEngineGame(const std::vector<std::string>& arguments) {
     plat::ChildProcess engine;
     if (!plat::startProcess(engineProgram, arguments, engine)) return 0;
+    // A logout or a kill that reaches the manager alone reaches the engine too,
+    // which keeps its game and answers; the manager then records the answer and ends.
+    plat::passSignalsTo(engine.pid);
     std::string line;
     int32_t value = 0;
     if (plat::readProcessLine(engine, line)) value = roundToInt32(readNumber(line.substr(0, line.find(','))));
     plat::closeProcess(engine);
+    plat::passSignalsTo(0);
     return value;
 }
 
@@ -163,20 +169,26 @@ void playPatience(CatalogEntry& entry) {
         const int32_t outcomeByte = value & 0xFF0000;
         const int32_t seconds = playingSeconds(gameStart);
 
+        // Told to end while the engine played: its answer is kept as after any
+        // game, and the manager ends without a dialog.
+        const bool ending = plat::passedSignal() != 0;
         if (outcome == outcomeSaved) {
             const uint32_t repeatBit = choice == choiceRepeatDeal ? 0x80000000u : 0;
             writeSaveGameWord0(savePath(entry), uint32_t(seconds) | repeatBit);
+            if (ending) endManager();
             return;
         }
         if (choice == choiceNewGame) {
             if (outcomeByte == 0) {
+                if (ending) endManager();
                 ask(unexpectedError, okButton);
                 return;
             }
-            if (outcome == outcomeDescriptionMissing) ask(descriptionMissing, okButton);
+            if (outcome == outcomeDescriptionMissing && !ending) ask(descriptionMissing, okButton);
             recordGame(entry, outcome, points, seconds);
             writeStatistics(entry);
         }
+        if (ending) endManager();
         if (outcome == outcomeNewGameAsked) {
             choice = choiceNewGame;
             continue;

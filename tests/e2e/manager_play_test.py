@@ -2,8 +2,9 @@
 """The real quendalor and tolvern on an X display: a fresh data folder, the first
 run's name entry, a shipped patience played and given up through the engine's
 menu, "Zurück", and the statistics file with one loss. Then the manager's ends
-from outside: a display that is missing, and SIGTERM or SIGHUP on the list page,
-in the name entry and while an engine runs.
+from outside: a display that is missing, SIGTERM or SIGHUP on the list page and
+in the name entry, the same while an engine runs (passed on to the engine, which
+saves), and its window destroyed by another client.
 
 Arguments: STAGE_DIR BINARY_DIR. Works on a copy of the stage. Exit code 77
 skips the test when there is no display to run on."""
@@ -184,24 +185,48 @@ def signal_in_name_entry(stage):
         fail("SIGHUP in the name entry: still running after a second")
 
 
-def signal_while_engine_runs(stage):
+def signal_while_engine_runs(stage, number):
+    """The manager passes the signal on: the engine saves, the manager patches the
+    saved game's clock, writes its hidden list and ends with 0."""
     stage.reset_users()
     stage.existing_user("signal")
     manager = stage.start()
     window = stage.window(lambda pid: pid == manager.pid, "quendalor")
     stage.wait_for_page(window)
     stage.click(window, 385, 82)
-    engine = stage.window(lambda pid: pid != manager.pid, "tolvern")
-    manager.send_signal(signal.SIGTERM)
-    ended = ends_within(manager, 1.0)
-    # The engine was started by the manager, for this test: end it.
-    pid = engine.get_full_property(stage.display.intern_atom("_NET_WM_PID"), 0).value[0]
-    os.kill(pid, signal.SIGKILL)
-    if not ended:
-        fail("SIGTERM while the engine runs: the manager still runs after a second")
-    with open(os.path.join(stage.folder, "benutzer", "signal", "klondike.stat"), "rb") as f:
+    stage.window(lambda pid: pid != manager.pid, "tolvern")
+    time.sleep(1.5)  # a second of playing time for the save's clock
+    manager.send_signal(number)
+    if not ends_within(manager, 10.0) or manager.returncode != 0:
+        fail("signal %d while the engine runs: manager status %r" % (number, manager.returncode))
+    stage.wait_until_gone(lambda pid: pid != manager.pid, "tolvern", 10)
+    user = os.path.join(stage.folder, "benutzer", "signal")
+    with open(os.path.join(user, "klondike.stat"), "rb") as f:
         if f.read().split(b",")[:2] != [b"0", b"0"]:
-            fail("an unfinished game was recorded")
+            fail("signal %d: a saved game was recorded" % number)
+    with open(os.path.join(user, "klondike.sav"), "rb") as f:
+        played = int.from_bytes(f.read(4), "little")
+    if not 1 <= played < 600:
+        fail("signal %d: the saved game's clock is %d seconds" % (number, played))
+    if not os.path.exists(os.path.join(user, "inaktiv")):
+        fail("signal %d: no hidden list" % number)
+
+
+def destroyed_window(stage):
+    """Another client destroys the manager's window: no abort, the hidden list is written."""
+    stage.reset_users()
+    stage.existing_user("fenster")
+    manager = stage.start()
+    window = stage.window(lambda pid: pid == manager.pid, "quendalor")
+    stage.wait_for_page(window)
+    xdotool("windowclose", window.id)
+    if not ends_within(manager, 1.0):
+        fail("window destroyed: the manager still runs after a second")
+    err = manager.stderr.read()
+    if manager.returncode != 0:
+        fail("window destroyed: status %r, standard error %r" % (manager.returncode, err[-300:]))
+    if not os.path.exists(os.path.join(stage.folder, "benutzer", "fenster", "inaktiv")):
+        fail("window destroyed: no hidden list")
 
 
 def main():
@@ -219,7 +244,9 @@ def main():
         signal_on_list_page(stage, signal.SIGTERM)
         signal_on_list_page(stage, signal.SIGINT)
         signal_in_name_entry(stage)
-        signal_while_engine_runs(stage)
+        signal_while_engine_runs(stage, signal.SIGTERM)
+        signal_while_engine_runs(stage, signal.SIGHUP)
+        destroyed_window(stage)
     return 0
 
 

@@ -2,7 +2,9 @@
 // actions and its end, with a stand-in engine in its program folder.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
@@ -167,6 +169,74 @@ TEST_F(ManagerProgramTest, SettingsAndDetailsAreReachedFromTheListAndClosingTher
     ASSERT_TRUE(plat::loadBmp(shot, screen));
     EXPECT_EQ(plat::imagePixel(screen, 20, 15), 0xFFFFFFu); // the miniature's frame, not the list page
     EXPECT_EQ(read("benutzer/bert/inaktiv"), "");           // ended the regular way
+}
+
+} // namespace
+
+namespace {
+
+// Starts the manager on a script and signals it once the stand-in engine waits
+// for a signal; returns the manager's wait status.
+int signalledWhileTheEnginePlays(const fs::path& folder, int number) {
+    std::ofstream(folder / "script") << click(100, 82, 100); // Adler, the list's first entry
+    pid_t manager = fork();
+    if (manager == 0) {
+        if (chdir("/tmp") != 0) std::_Exit(120);
+        setenv("PLATFORM_SCRIPT", (folder / "script").c_str(), 1);
+        if (!std::freopen((folder / "stderr").c_str(), "w", stderr)) std::_Exit(121);
+        execl((folder / "quendalor").c_str(), "quendalor", static_cast<char*>(nullptr));
+        std::_Exit(122);
+    }
+    // Only a stand-in that never started would leave this wait to its bound.
+    for (int waited = 0; waited < 30000 && !fs::exists(folder / "engine_waiting"); waited += 10)
+        usleep(10000);
+    kill(manager, number);
+    int status = 0;
+    waitpid(manager, &status, 0);
+    return status;
+}
+
+// A signal that reaches the manager alone while a game runs is passed on: the
+// engine answers, and its answer is kept as after any game before the manager ends.
+TEST_F(ManagerProgramTest, ASignalWhileTheEnginePlaysIsPassedOnAndItsAnswerKept) {
+    struct Case {
+        int signal;
+        const char* answer;
+        const char* statistics; // the start of adler.stat; "" when none is written
+        bool saved;
+    };
+    const Case cases[] = {
+        {SIGTERM, " 131075", "0,1,3,", false}, // lost with 3 points
+        {SIGINT, " 65588", "1,0,52,", false},  // won
+        {SIGHUP, " 196608", "", true},         // saved: the save file stays, not counted
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(folder / "benutzer");
+        fs::remove(folder / "engine_calls");
+        fs::remove(folder / "engine_waiting");
+        existingUser("bert");
+        write("engine_results", std::string("on signal ") + c.answer + "\n");
+        int status = signalledWhileTheEnginePlays(folder, c.signal);
+        ASSERT_TRUE(WIFEXITED(status)) << c.signal;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << c.signal << read("stderr");
+        EXPECT_EQ(read("benutzer/bert/adler.stat").substr(0, std::string(c.statistics).size()), c.statistics)
+            << c.signal;
+        EXPECT_EQ(read("benutzer/bert/adler.stat").substr(0, 4) == "0,0,", c.saved) << c.signal;
+        EXPECT_EQ(fs::exists(folder / "benutzer" / "bert" / "adler.sav"), c.saved) << c.signal;
+        EXPECT_TRUE(fs::exists(folder / "benutzer" / "bert" / "inaktiv")) << c.signal;
+    }
+}
+
+// An engine that dies of the signal without answering is waited for a few
+// seconds at most; nothing is recorded and the manager still ends its own way.
+TEST_F(ManagerProgramTest, AnEngineThatNeverAnswersTheSignalIsNotWaitedForLong) {
+    existingUser("bert");
+    write("engine_results", "silent\n");
+    int status = signalledWhileTheEnginePlays(folder, SIGTERM);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << read("stderr");
+    EXPECT_EQ(read("benutzer/bert/adler.stat").substr(0, 4), "0,0,");
+    EXPECT_TRUE(fs::exists(folder / "benutzer" / "bert" / "inaktiv"));
 }
 
 } // namespace
