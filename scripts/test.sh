@@ -18,8 +18,8 @@ fi
 
 cmake -S . -B build-asan -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-asan -j"$jobs"
-# The library's win searches replay whole games; they run in the plain build below.
-(cd build-asan && ctest -j"$jobs" --output-on-failure -L '^(platform|common|engine|manager)_tests$' -E '^Library/LibraryWin')
+# The win searches (label win_search) replay whole games; they run in the plain build below.
+(cd build-asan && ctest -j"$jobs" --output-on-failure -L '^(platform|common|engine|manager)_tests$' -LE '^win_search$')
 
 # Short seeded runs of the libFuzzer targets (clang).
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DBUILD_FUZZERS=ON -DBUILD_BENCHMARKS=OFF >/dev/null

@@ -258,4 +258,64 @@ TEST_F(MessageBoxTest, LinesAndLabelsAreDrawnInCodePage437) {
                 << x << "," << y;
 }
 
+// Whole screens of boxes as they are drawn, one fingerprint of every pixel each:
+// boxes of one, two and three buttons, of one to five lines, on screens of odd
+// and even sizes with both font heights, a pressed button and a moved box.
+struct DrawnBox {
+    const char* name;
+    int32_t width;
+    int32_t height;
+    int32_t rows;
+    std::string text;
+    std::string buttons;
+    std::string before; // script lines ahead of the screenshot at 100 ms
+    uint64_t fingerprint;
+};
+
+const DrawnBox drawnBoxes[] = {
+    {"question", 800, 600, 37, question, yesNo, "", 0x5f51a94f46692000ull},
+    {"three_buttons", 800, 600, 37, "Erste Zeile\\nzweite\\ndritte", "Eins\\nZwei\\nDrei", "",
+     0x49a2034d19a7a845ull},
+    {"odd_screen", 801, 601, 25,
+     "Gr\xC3\xBC\xC3\x9F"
+     "e",
+     "OK", "", 0xe07d1674cfa3a3f8ull},
+    {"small_font", 640, 480, 60, "a\\nbb\\nccc\\ndddd\\neeeee\\nf", "Ja\\nNein", "", 0xdfaf5cfba03b5afeull},
+    {"longest_line", 640, 480, 30, std::string(76, 'x'), "A\\nB\\nC", "", 0x428ad8870f1b64f1ull},
+    {"wide_labels", 800, 600, 37, "a", "Speichern\\nVerwerfen\\nAbbrechen", "", 0x5e44f146cebdd39aull},
+    {"pressed", 800, 600, 37, question, yesNo, "10 move 425 324\n20 down 1\n30 move 600 500\n",
+     0x342436d5fc622a80ull},
+    {"moved", 800, 600, 37, question, yesNo, "10 move 345 262\n20 down 1\n30 move 395 287\n40 up 1\n",
+     0x6c8e0f5e270c6940ull},
+};
+
+uint64_t fingerprintOf(const plat::Image& image, int32_t width, int32_t height) {
+    uint64_t h = 1469598103934665603ull;
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+            h ^= plat::imagePixel(image, x, y);
+            h *= 1099511628211ull;
+        }
+    return h;
+}
+
+TEST_F(MessageBoxTest, DrawnBoxesStayPixelForPixel) {
+    for (const DrawnBox& d : drawnBoxes) {
+        SCOPED_TRACE(d.name);
+        plat::memory::reset();
+        ASSERT_TRUE(plat::openScreen(d.width, d.height, d.rows));
+        plat::Image pattern = plat::createImage(d.width, d.height);
+        for (int y = 0; y < d.height; ++y)
+            for (int x = 0; x < d.width; ++x) plat::setImagePixel(pattern, x, y, patternColour(x, y));
+        plat::putImage(0, 0, pattern, plat::PutMode::Opaque);
+        plat::setDrawColour(white);
+        std::remove(shot.c_str());
+        show(d.text, d.buttons, d.before + "100 screenshot " + shot + "\n110 up 1\n120 key ENTER\n");
+        plat::Image drawn = plat::createImage(d.width, d.height, 0);
+        ASSERT_TRUE(plat::loadBmp(shot, drawn));
+        EXPECT_EQ(fingerprintOf(drawn, d.width, d.height), d.fingerprint)
+            << "0x" << std::hex << fingerprintOf(drawn, d.width, d.height);
+    }
+}
+
 } // namespace

@@ -357,8 +357,12 @@ class LibraryTable : public ::testing::Test {
             uint64_t before = tableKey();
             apply(moves[i]);
             EXPECT_NE(tableKey(), before) << "move " << i << " from pile " << moves[i].pile << " refused";
+            // The game is won by the last move, not before it.
+            if (i + 1 < moves.size()) {
+                EXPECT_LT(engine.points, engine.pointsMax) << "won at move " << i;
+            }
         }
-        EXPECT_GE(engine.points, engine.pointsMax);
+        EXPECT_EQ(engine.points, engine.pointsMax);
         return script;
     }
 
@@ -446,7 +450,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LibraryCase{"bienenkorb", 1, 1, 20000}, LibraryCase{"bienenkorb", 2, 1, 20000},
                       LibraryCase{"belagerte_burg", 3, 1, 20000}, LibraryCase{"schachbrett", 1, 3, 20000},
                       LibraryCase{"schachbrett", 2, 5, 20000}, LibraryCase{"blumengarten", 2, 20, 30000},
-                      LibraryCase{"schoene_lucie", 2, 11, 20000}),
+                      LibraryCase{"schoene_lucie", 2, 11, 20000}, LibraryCase{"klondike", 1, 12, 20000},
+                      LibraryCase{"klondike", 3, 12, 20000}, LibraryCase{"russische_patience", 0, 18, 40000},
+                      // Three times through the stock (the first rule set) a deal is
+                      // next to never won: every card gets three chances of one in
+                      // thirteen. Dealt freely, the customary way, most deals come out.
+                      LibraryCase{"dreizehn", 2, 35, 40000}),
     caseName);
 
 // House rules of their own: a base value or a base card chosen by a click

@@ -191,43 +191,6 @@ std::vector<Move> solveGolf() {
     return search(firstTop, 0) ? path : std::vector<Move>{};
 }
 
-// Dreizehn dealt freely: each click on the stock turns its top card while
-// counting A, 2, ..., K round and round, on across the redeals; a card of the
-// counted value goes to the discard, any other to the waste, and a click on the
-// empty stock takes the waste back. No win once the count has gone through the
-// stock thirteen times in a row without a hit: from there it only repeats.
-std::vector<Move> countToWin() {
-    int32_t stockPile = pileOf("talon");
-    const Pile& dealt = engine.piles[stockPile];
-    std::vector<int> stock; // the next card dealt last
-    for (int i = 0; i < dealt.count; ++i)
-        stock.push_back(dealt.cards[i].value == 14 ? 1 : dealt.cards[i].value);
-    std::vector<int> waste;
-    std::vector<Move> clicks;
-    int count = 1;
-    size_t left = stock.size();
-    for (int missedPasses = 0; missedPasses < 13; ++missedPasses) {
-        bool hit = false;
-        while (!stock.empty()) {
-            clicks.push_back({Move::click, stockPile});
-            if (stock.back() == count) {
-                hit = true;
-                --left;
-            } else {
-                waste.push_back(stock.back());
-            }
-            stock.pop_back();
-            count = count % 13 + 1;
-        }
-        if (left == 0) return clicks;
-        if (hit) missedPasses = -1;
-        clicks.push_back({Move::click, stockPile});
-        stock.assign(waste.rbegin(), waste.rend());
-        waste.clear();
-    }
-    return {};
-}
-
 // A card of the plain models: suit * 16 + value.
 using PlainCard = int;
 int suitOf(PlainCard c) {
@@ -744,117 +707,6 @@ std::vector<Move> solveSpider(int rowCount, int foundationCount, size_t nodeLimi
     return {};
 }
 
-// Russische Patience: any face-up card moves with all the cards above it onto
-// the card of its suit one higher, a king with its cards onto an empty row;
-// face-down cards turn up when they come free; the top cards go to
-// foundations of a suit from the ace up.
-std::vector<Move> solveRussian(size_t nodeLimit) {
-    struct State {
-        std::vector<Row> rows;
-        std::array<int, 5> foundation{}; // by suit: rank on top
-    } s;
-    std::vector<int32_t> rowPile;
-    std::array<int32_t, 4> foundationPile{};
-    std::array<int, 5> foundationOf{}; // by suit: which foundation it went to, or -1
-    foundationOf.fill(-1);
-    s.rows = plainRows(7, rowPile);
-    for (int i = 0; i < 4; ++i) foundationPile[i] = pileOf("g" + std::to_string(i + 1));
-    int foundationsUsed = 0;
-
-    auto fitsOn = [](PlainCard lower, PlainCard upper) {
-        return suitOf(lower) == suitOf(upper) && rankOf(lower) == rankOf(upper) + 1;
-    };
-
-    std::set<std::string> seen;
-    std::vector<Move> path;
-    size_t nodes = 0;
-    auto key = [&] {
-        std::vector<std::string> rows;
-        for (const Row& r : s.rows)
-            rows.push_back(std::string(r.cards.begin(), r.cards.end()) + char(r.down));
-        std::sort(rows.begin(), rows.end());
-        std::string k;
-        for (const std::string& r : rows) k += r + '|';
-        return k;
-    };
-
-    std::function<bool()> search = [&]() -> bool {
-        int done = 0;
-        for (int f : s.foundation) done += f;
-        if (done == 52) return true;
-        if (++nodes > nodeLimit || !seen.insert(key()).second) return false;
-
-        for (int i = 0; i < 7; ++i) {
-            Row& row = s.rows[i];
-            if (row.cards.size() <= row.down) continue;
-            PlainCard c = row.cards.back();
-            int suit = suitOf(c);
-            if (s.foundation[suit] + 1 != rankOf(c)) continue;
-            bool fresh = foundationOf[suit] < 0;
-            if (fresh) foundationOf[suit] = foundationsUsed++;
-            State before = s;
-            takeFromRow(row, row.cards.size() - 1);
-            ++s.foundation[suit];
-            path.push_back({Move::drag, rowPile[i], static_cast<int32_t>(before.rows[i].cards.size()) - 1,
-                            foundationPile[foundationOf[suit]]});
-            if (search()) return true;
-            path.pop_back();
-            s = before;
-            if (fresh) {
-                foundationOf[suit] = -1;
-                --foundationsUsed;
-            }
-        }
-
-        struct Candidate {
-            int from;
-            size_t k;
-            int onto;
-            int score;
-        };
-        std::vector<Candidate> candidates;
-        for (int i = 0; i < 7; ++i) {
-            const Row& row = s.rows[i];
-            for (size_t k = row.down; k < row.cards.size(); ++k) {
-                PlainCard c = row.cards[k];
-                // A card already on its next higher card gains nothing by moving.
-                bool placed = k > row.down && fitsOn(row.cards[k - 1], c);
-                bool reveals = k == row.down && row.down > 0;
-                for (int j = 0; j < 7; ++j) {
-                    if (j == i) continue;
-                    const Row& onto = s.rows[j];
-                    int score = 0;
-                    if (onto.cards.empty()) {
-                        if (rankOf(c) != 13 || k == 0) continue;
-                        score = reveals ? 80 : 10;
-                    } else {
-                        if (!fitsOn(onto.cards.back(), c)) continue;
-                        score = reveals ? 100 : (k == 0 ? 50 : 20);
-                        if (placed) score -= 60;
-                    }
-                    // Low cards freed by the move come to the foundations sooner.
-                    if (k > 0) score += 14 - rankOf(row.cards[k - 1]);
-                    candidates.push_back({i, k, j, score});
-                }
-            }
-        }
-        std::stable_sort(candidates.begin(), candidates.end(),
-                         [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
-        for (const Candidate& c : candidates) {
-            State before = s;
-            std::vector<PlainCard> run(s.rows[c.from].cards.begin() + c.k, s.rows[c.from].cards.end());
-            takeFromRow(s.rows[c.from], c.k);
-            s.rows[c.onto].cards.insert(s.rows[c.onto].cards.end(), run.begin(), run.end());
-            path.push_back({Move::drag, rowPile[c.from], static_cast<int32_t>(c.k), rowPile[c.onto]});
-            if (search()) return true;
-            path.pop_back();
-            s = before;
-        }
-        return false;
-    };
-    return search() ? path : std::vector<Move>{};
-}
-
 struct WinCase {
     const char* patience;
     int32_t ruleSet;
@@ -874,8 +726,6 @@ TEST_P(ShippedWin, IsWonByTheHand) {
 INSTANTIATE_TEST_SUITE_P(
     Shipped, ShippedWin,
     ::testing::Values(WinCase{"golf", 1, 3, solveGolf},
-                      WinCase{"klondike", 1, 12, [] { return solveKlondike(300000); }},
-                      WinCase{"klondike", 3, 12, [] { return solveKlondike(300000); }},
                       WinCase{"klondike_joker", 1, 2, [] { return solveKlondike(300000); }},
                       // The rule that lets only whole runs onto the foundations is one
                       // of the description's rule records; the solver lays only whole
@@ -883,12 +733,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WinCase{"spinne", 1, 17, [] { return solveSpider(10, 8, 300000); }},
                       WinCase{"spinnchen", 0, 10, [] { return solveSpider(7, 4, 100000); }},
                       WinCase{"freecell", 1, 6, [] { return solveCells(freeCell, 200000); }},
-                      WinCase{"eight_off", 0, 7, [] { return solveCells(eightOff, 200000); }},
-                      WinCase{"russische_patience", 0, 18, [] { return solveRussian(300000); }},
-                      // Three times through the stock (the first rule set) a deal is
-                      // next to never won: every card gets three chances of one in
-                      // thirteen. Dealt freely, the customary way, most deals come out.
-                      WinCase{"dreizehn", 2, 35, countToWin}),
+                      WinCase{"eight_off", 0, 7, [] { return solveCells(eightOff, 200000); }}),
     [](const ::testing::TestParamInfo<WinCase>& info) {
         // A patience won in more than one rule set names the later ones.
         std::string name = info.param.patience;
