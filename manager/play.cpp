@@ -162,6 +162,9 @@ void playPatience(CatalogEntry& entry) {
         const int32_t outcome = value >> 16;
         const int32_t outcomeByte = value & 0xFF0000;
         const int32_t seconds = playingSeconds(gameStart);
+        // The engine's window may have left its table over ours: what follows
+        // is asked over the manager's own page.
+        plat::showWholePage();
 
         if (outcome == outcomeSaved) {
             const uint32_t repeatBit = choice == choiceRepeatDeal ? 0x80000000u : 0;
