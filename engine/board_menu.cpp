@@ -17,7 +17,6 @@
 namespace {
 
 constexpr uint32_t faceDownBoxColour = 0x999999;
-constexpr uint32_t lineTextColour = 0x000000;
 constexpr uint32_t greyedColour = 0x606060;
 const std::string lineMark = "\\n";
 
@@ -30,7 +29,27 @@ int32_t roundHalfEven(double value) {
     return static_cast<int32_t>(std::nearbyint(value));
 }
 
-void drawBoardPile(const Pile& pile) {
+// Relative luminance of a colour, as contrast ratios are measured.
+double luminance(uint32_t colour) {
+    auto channel = [](uint32_t value) {
+        double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour >> 16 & 0xFF) + 0.7152 * channel(colour >> 8 & 0xFF) +
+           0.0722 * channel(colour & 0xFF);
+}
+
+// The board's text and lines: black or white, whichever stands out more from
+// the table; one of the two always reaches 4.5:1, so the board reads on every
+// table colour a player can choose.
+uint32_t boardInk() {
+    double table = luminance(libraryPalette.backgroundColour);
+    double againstBlack = (table + 0.05) / 0.05;
+    double againstWhite = 1.05 / (table + 0.05);
+    return againstBlack >= againstWhite ? 0x000000 : 0xFFFFFF;
+}
+
+void drawBoardPile(const Pile& pile, uint32_t ink) {
     int32_t u = engine.unit;
     int32_t h = u / 2;
     int32_t q = u / 4;
@@ -45,7 +64,7 @@ void drawBoardPile(const Pile& pile) {
         if (x >= 0) {
             int32_t left = h * x + q * c + 20;
             int32_t top = h * y + q * (1 - c) + 20;
-            plat::drawBox(left, top, left + boxW, top + boxH, plat::drawColour());
+            plat::drawBox(left, top, left + boxW, top + boxH, ink);
             uint32_t fill = testDealtBit(pile, i) == 1 ? faceDownBoxColour : libraryPalette.backgroundColour;
             plat::fillBox(left + 1, top + 1, left + boxW - 1, top + boxH - 1, fill);
         }
@@ -53,30 +72,29 @@ void drawBoardPile(const Pile& pile) {
             offsetByDirection(pile.direction, x, y, -step, step, -step, step);
     }
     if (x >= 0 && y >= 0 && pile.visibleAtLoad > 0)
-        plat::drawText(h * (x + 1 + c) + 17, h * (y + 2 - c) + 17, std::string(1, char(pile.letter)),
-                       plat::drawColour());
+        plat::drawText(h * (x + 1 + c) + 17, h * (y + 2 - c) + 17, std::string(1, char(pile.letter)), ink);
 }
 
 // Draws text as lines of at most width characters, breaking at "\n" marks
 // first and else at the last blank. A word longer than a line is cut at the
 // width.
 void drawWrappedLines(std::string text, int32_t x, int32_t y, int32_t width, int32_t advanceAfterMark,
-                      int32_t advanceAfterBlank) {
+                      int32_t advanceAfterBlank, uint32_t ink) {
     width = std::max(1, width);
     while (!text.empty()) {
         size_t mark = text.find(lineMark);
         if (mark != std::string::npos && static_cast<int32_t>(mark) < width) {
-            plat::drawText(x, y, text.substr(0, mark), lineTextColour);
+            plat::drawText(x, y, text.substr(0, mark), ink);
             text.erase(0, mark + lineMark.size());
             y += advanceAfterMark;
             continue;
         }
         size_t blank = text.rfind(' ', static_cast<size_t>(width - 1));
         if (blank != std::string::npos) {
-            plat::drawText(x, y, text.substr(0, blank), lineTextColour);
+            plat::drawText(x, y, text.substr(0, blank), ink);
             text.erase(0, blank + 1);
         } else {
-            plat::drawText(x, y, text.substr(0, static_cast<size_t>(width)), lineTextColour);
+            plat::drawText(x, y, text.substr(0, static_cast<size_t>(width)), ink);
             text.erase(0, static_cast<size_t>(width));
         }
         y += advanceAfterBlank;
@@ -125,15 +143,16 @@ void drawBoard() {
     int32_t h = u / 2;
     int32_t W = engine.tableColumns;
     int32_t H = engine.tableRows;
+    uint32_t ink = boardInk();
     plat::clearScreen(libraryPalette.backgroundColour);
-    plat::drawBox(20, 20, 20 + (W + 2) * h, 20 + (H + 4) * h, plat::drawColour());
-    for (int32_t i = engine.pileCount; i >= 1; --i) drawBoardPile(engine.piles[i]);
+    plat::drawBox(20, 20, 20 + (W + 2) * h, 20 + (H + 4) * h, ink);
+    for (int32_t i = engine.pileCount; i >= 1; --i) drawBoardPile(engine.piles[i], ink);
 
     int32_t textX = (u * W) / 2 + 5 * u;
-    plat::drawText(textX, 40, engine.patienceTitle, plat::drawColour());
-    drawWrappedLines(engine.remarkText + lineMark, textX, 6 * u, roundHalfEven(W * 0.625 - 3), u, u);
+    plat::drawText(textX, 40, engine.patienceTitle, ink);
+    drawWrappedLines(engine.remarkText + lineMark, textX, 6 * u, roundHalfEven(W * 0.625 - 3), u, u, ink);
     drawWrappedLines(engine.instructionsText + lineMark, 2 * u, h * H + 7 * u, roundHalfEven(u * W * 0.125),
-                     2 * u, u);
+                     2 * u, u, ink);
 
     waitForKey();
     redrawTable(0);

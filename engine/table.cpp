@@ -61,18 +61,16 @@ bool runFromStartValue(int32_t j) {
 }
 
 // The condition of a click rule on pile j; "erlaubt" already lays the card
-// when the move is legal, and says so through laid.
-bool clickConditionHolds(const std::string& condition, CardPosition& position, int32_t j, bool& laid) {
+// when the move is legal.
+bool clickConditionHolds(const std::string& condition, CardPosition& position, int32_t j) {
     const Pile& target = pileAt(j);
-    laid = false;
     if (condition == "leer") return target.count == 0;
     if (condition == "belegbar") return target.count < target.capacity;
     if (condition == "belegt") return target.count != 0;
     if (condition == "erlaubt") {
         CardPosition onto = topOf(j);
         onto.position = target.count - 1;
-        laid = tryMove(position, onto, -1, 1, -1, 0, 0) != 0;
-        return laid;
+        return tryMove(position, onto, -1, 1, -1, 0, 0) != 0;
     }
     if (condition == "keinefolge") return !runFromStartValue(j);
     if (condition == "folge") return runFromStartValue(j);
@@ -114,19 +112,20 @@ void walkClickRules(CardPosition& position, int32_t noSound) {
         for (int32_t j = 1; j <= engine.pileCount; ++j) {
             if (position.position < 0) return;
             if (!names(value, j)) continue;
-            bool laid = false;
-            if (!clickConditionHolds(condition, position, j, laid)) continue;
-            if (!laid) {
-                if (clicked.count > 0)
-                    clicked.cards[clicked.count - 1].state = keyword.starts_with("v") ? faceDown : 0;
-                if (!checked.empty() && layOnCheckedPile(position, checked, noSound)) {
-                    if (stepDown(position) && position.position > 0) continue;
-                    break;
-                }
-                engine.undoAvailable = 0;
-                CardPosition onto{j, pileAt(j).count, Card{}};
-                performMove(position, onto, 1, 0, noSound, 0);
+            if (!clickConditionHolds(condition, position, j)) continue;
+            // A card that "erlaubt" has laid goes through the same steps as
+            // any other: the pile's new top card is turned as the rule says,
+            // and the click stays laid (no undo), since the moves below find
+            // no card left at the position.
+            if (clicked.count > 0)
+                clicked.cards[clicked.count - 1].state = keyword.starts_with("v") ? faceDown : 0;
+            if (!checked.empty() && layOnCheckedPile(position, checked, noSound)) {
+                if (stepDown(position) && position.position > 0) continue;
+                break;
             }
+            engine.undoAvailable = 0;
+            CardPosition onto{j, pileAt(j).count, Card{}};
+            performMove(position, onto, 1, 0, noSound, 0);
             if (!stepDown(position)) break;
         }
     }

@@ -149,7 +149,7 @@ void drawMiniaturePile(const PreviewPile& p) {
             plat::fillBox(x + 1, y + 1, x2 - 1, y2 - 1,
                           p.dealtFaceDown[size_t(k)] == 1 ? 0x999999 : 0x000000);
         }
-        if (k < n - 1) offsetByDirection(p.direction, gx, gy, step, step, step, step);
+        if (k < n - 1) offsetByDirection(p.direction, gx, gy, -step, step, -step, step);
     }
     if (gx >= 0 && gy >= 0 && p.visible >= 0)
         plat::drawText(5 * gx + 5 * q + 22, 5 * gy - 5 * q + 18, std::string(1, char(p.letter)), ink);
@@ -170,9 +170,10 @@ int32_t currentRuleSetOf(const CatalogEntry& entry) {
 std::string ruleLabelOf(const CatalogEntry& entry) {
     std::string text = entry.ruleTexts[size_t(currentRuleSetOf(entry))];
     convertUmlauts(text, 0);
-    text = "Regel: " + text;
+    // The rule text is held to 83 characters, so that the 90 of the label fill
+    // its width and the caption starts at its left edge.
     text.resize(83, ' ');
-    return text;
+    return "Regel: " + text;
 }
 
 XmlElement readRoot(const CatalogEntry& entry, bool online) {
@@ -217,6 +218,32 @@ void drawStatistics(const CatalogEntry& entry, const DetailsView& view, int32_t 
     drawHistoryChart(entry);
 }
 
+// The lowest pixel row, counted from the statistics' first line, of what the
+// view draws below the instructions.
+int32_t tailBelowInstructions(const CatalogEntry& entry, const DetailsView& view) {
+    if (view.online) return 15;
+    return entry.ruleSetCount > 1 ? 78 : 35; // the switch's lower edge, or the second line
+}
+
+// As many instruction lines as leave the statistics, the switch and its label
+// wholly visible above the buttons; a cut text says so with "..." on its last
+// line shown.
+std::vector<std::string> fittedInstructions(const CatalogEntry& entry, const DetailsView& view,
+                                            int32_t textTop) {
+    std::vector<std::string> lines = breakInstructions(entry.instructions);
+    const int32_t lowestRow = manager.buttons.backButton.y - 1;
+    const int32_t room = lowestRow - tailBelowInstructions(entry, view) - 20 - textTop;
+    const size_t fit = size_t(std::max(0, room / 17));
+    if (lines.size() <= fit) return lines;
+    lines.resize(fit);
+    if (fit > 0) {
+        std::string& last = lines.back();
+        last.resize(std::min(last.size(), size_t(instructionWidth - 4)));
+        last += "...";
+    }
+    return lines;
+}
+
 void buildView(CatalogEntry& entry, DetailsView& view) {
     PreviewLayout& layout = view.layout;
     layout.previewPileCount = 0;
@@ -234,7 +261,7 @@ void buildView(CatalogEntry& entry, DetailsView& view) {
         plat::drawText(20, textTop - 20,
                        "WARNUNG: Sie ben\x94tigen f\x81r diese Patience eine neuere tolvern-Version!",
                        warningRed);
-    const std::vector<std::string> lines = breakInstructions(entry.instructions);
+    const std::vector<std::string> lines = fittedInstructions(entry, view, textTop);
     for (size_t i = 0; i < lines.size(); ++i) plat::drawText(20, textTop + 17 * int32_t(i), lines[i], ink);
     const int32_t y = textTop + 17 * int32_t(lines.size()) + 20;
     manager.buttons.ruleSetButton = resetScreenButton();

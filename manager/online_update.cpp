@@ -15,12 +15,21 @@
 
 namespace {
 
-const std::string headerEnd = "\r\n\r\n";
 constexpr uint32_t outdatedRed = 0xFF1111;
 constexpr size_t maxAveragesBytes = 1024 * 1024;
 
+// Where the body begins: after the first empty line, whose line ends may be
+// CR LF or a bare LF, as servers write them; npos when the header never ends.
+size_t bodyStart(const std::string& answer) {
+    for (size_t lf = answer.find('\n'); lf != std::string::npos; lf = answer.find('\n', lf + 1)) {
+        if (lf + 1 < answer.size() && answer[lf + 1] == '\n') return lf + 2;
+        if (lf + 2 < answer.size() && answer[lf + 1] == '\r' && answer[lf + 2] == '\n') return lf + 3;
+    }
+    return std::string::npos;
+}
+
 bool hasHeaderEnd(const std::string& answer) {
-    return answer.find(headerEnd) != std::string::npos;
+    return bodyStart(answer) != std::string::npos;
 }
 
 std::string pieceOf(const std::string& text, size_t from, size_t to) {
@@ -35,9 +44,9 @@ CatalogEntry* installedEntryNamed(const std::string& fileName) {
 }
 
 void readAverages(const std::string& answer) {
-    const size_t h = answer.find(headerEnd);
-    if (h == std::string::npos) return; // an error text or a cut answer keeps the cache
-    const std::string body = answer.substr(h + 4);
+    const size_t start = bodyStart(answer);
+    if (start == std::string::npos) return; // an error text or a cut answer keeps the cache
+    const std::string body = answer.substr(start);
     // A list of averages is a line per patience; an answer far larger is none.
     if (body.size() > maxAveragesBytes) return;
     plat::writeBinaryFileAtomic(manager.dataPath + "spiele\\schnitt", body + "\r\n");

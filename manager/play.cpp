@@ -168,6 +168,9 @@ void playPatience(CatalogEntry& entry) {
         const int32_t outcome = value >> 16;
         const int32_t outcomeByte = value & 0xFF0000;
         const int32_t seconds = playingSeconds(gameStart);
+        // The engine's window may have left its table over ours: what follows
+        // is asked over the manager's own page.
+        plat::showWholePage();
 
         // Told to end while the engine played: its answer is kept as after any
         // game, and the manager ends without a dialog.

@@ -172,6 +172,10 @@ void presentIfChanged() {
     if (screen.open && !screen.locked && screen.changed) present();
 }
 
+void showWholePage() {
+    screen_state::exposed();
+}
+
 bool openScreen(int width, int height, int textRows) {
     if (width < 1 || height < 1 || width > maxSide || height > maxSide || textRows < 1) return false;
     if (screen.open) closeScreen();

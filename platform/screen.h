@@ -45,6 +45,9 @@ void waitVerticalRefresh();
 // Shows the visible page now if something changed (called by polls, sleeps and
 // blocking operations; drawing calls it at a throttled rate).
 void presentIfChanged();
+// Shows the whole visible page again now: the window may hold what another
+// program's window left there.
+void showWholePage();
 
 // Drawing on the working page. Coordinates outside the page are clipped.
 void setDrawColour(uint32_t colour);

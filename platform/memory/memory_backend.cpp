@@ -269,6 +269,11 @@ uint32_t presentedPixel(int x, int y) {
     return memory.frame[size_t(y) * memory.frameWidth + x];
 }
 
+void coverWindow(uint32_t colour) {
+    Memory& memory = state();
+    std::fill(memory.frame.begin(), memory.frame.end(), colour);
+}
+
 } // namespace plat::memory
 
 namespace plat::backend {

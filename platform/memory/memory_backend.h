@@ -60,6 +60,8 @@ int mouseWarpX(); // the last position the program moved the pointer to, -1 befo
 int mouseWarpY();
 int presentCount();                    // frames shown since the screen opened
 uint32_t presentedPixel(int x, int y); // from the last frame shown; 0 outside
+// Another window painted over ours: the frame shown is colour until presented again.
+void coverWindow(uint32_t colour);
 // The samples asked to play, in order (the channel of a sample is its handle);
 // tests clear it themselves.
 std::vector<uint32_t>& playedSamples();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -329,6 +331,58 @@ TEST_F(BoardMenuTest, BoardOfPilesReachingPastTheEdgesDrawsTheirInsideOnly) {
     // bottom fan's first box at half-unit row H.
     EXPECT_EQ(at(board, 5 * columns + 20, 5 * 2 + 22), 0u);
     EXPECT_EQ(at(board, 5 * 3 + 20, 5 * rows + 22), 0u);
+}
+
+} // namespace
+
+namespace {
+
+double relativeLuminance(uint32_t colour) {
+    double sum = 0;
+    const double weights[] = {0.2126, 0.7152, 0.0722};
+    for (int i = 0; i < 3; ++i) {
+        double c = ((colour >> (16 - 8 * i)) & 0xFF) / 255.0;
+        sum += weights[i] * (c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+}
+
+double contrast(uint32_t a, uint32_t b) {
+    double la = relativeLuminance(a), lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// On every table colour the board's title, remark, instructions, letters and
+// lines stand out from the table by at least 4.5:1.
+TEST_F(BoardTest, TheBoardReadsOnDarkAndLightTables) {
+    struct Area {
+        const char* what;
+        int x1, y1, x2, y2;
+    };
+    const Area areas[] = {{"title", 210, 40, 305, 55},
+                          {"remark", 210, 60, 330, 85},
+                          {"instructions", 20, 170, 340, 225},
+                          {"letter L", 122, 47, 129, 54},
+                          {"frame", 20, 20, 20, 140}};
+    for (uint32_t colour : {0x000000u, 0x202020u, 0xFFFFFFu, 0xFFDD55u}) {
+        libraryPalette.backgroundColour = colour;
+        script("10 key x\n");
+        drawBoard();
+        Picture board = shownPicture();
+        for (const Area& a : areas) {
+            int inked = 0;
+            double weakest = 21;
+            for (int y = a.y1; y <= a.y2; ++y)
+                for (int x = a.x1; x <= a.x2; ++x) {
+                    uint32_t p = at(board, x, y);
+                    if (p == colour) continue;
+                    ++inked;
+                    weakest = std::min(weakest, contrast(p, colour));
+                }
+            EXPECT_GT(inked, 5) << a.what << " on " << std::hex << colour;
+            EXPECT_GE(weakest, 4.5) << a.what << " on " << std::hex << colour;
+        }
+    }
 }
 
 } // namespace

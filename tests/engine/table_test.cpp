@@ -77,6 +77,32 @@ TEST_F(TableTest, AClickRuleMovesTheCardWhenItsConditionHolds) {
     }
 }
 
+// A card laid by "erlaubt" stays laid as any clicked card does: no undo, and
+// the card it uncovers is turned as the rule says.
+TEST_F(TableTest, AnErlaubtClickTurnsTheUncoveredCardAndCannotBeTakenBack) {
+    struct Case {
+        bool faceDownRule;
+        Card below;
+        const char* after;
+    };
+    const Case cases[] = {
+        {false, down(c(K, 9)), "K9"},
+        {true, c(K, 9), "K9v"},
+    };
+    for (const auto& t : cases) {
+        clearTable();
+        add({t.below, c(H, 5)});
+        add({c(P, 6)});
+        addClickRule(1, "p2", "erlaubt", "", t.faceDownRule);
+        pile(2).valueRule = "ab";
+        pile(2).suitRule = "frei";
+        click(top(1));
+        EXPECT_EQ(cards(2), (Cards{"P6", "H5"})) << t.after;
+        EXPECT_EQ(cards(1), (Cards{t.after}));
+        EXPECT_EQ(engine.undoAvailable, 0) << t.after;
+    }
+}
+
 TEST_F(TableTest, AClickDealsTheCardsFromTheTopDownToTheEmptyPiles) {
     add({c(H, 2), c(H, 3), c(H, 4), c(H, 5)});
     add();

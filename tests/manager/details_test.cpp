@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "catalog.h"
 #include "chart.h"
 #include "manager_fixture.h"
 
@@ -105,6 +106,30 @@ TEST_F(DetailsTest, TheMiniatureDrawsBoxesGreyFaceDownCardsAndLetters) {
     // A pile without capacity: only its letter at its own place.
     EXPECT_EQ(pixel(70, 67), 0x000000u);
     EXPECT_GT(inked(72, 68, 80, 83), 5);
+}
+
+// One pile of three cards from grid (10, 10), fanned each of the four ways:
+// "oben" and "links" go up and left, two grid units (10 pixels) a card.
+TEST_F(DetailsTest, TheMiniatureFansEachOfTheFourWays) {
+    const std::tuple<const char*, int, int> cases[] = {
+        {"oben", 0, -1}, {"unten", 0, 1}, {"links", -1, 0}, {"rechts", 1, 0}};
+    for (const auto& [direction, dx, dy] : cases) {
+        plat::clearScreen(0);
+        drawMiniature(layoutOf(std::string("<feld typ=\"stapel\" id=\"p\" x=\"10\" y=\"10\"><max>3</max>"
+                                           "<richtung>") +
+                               direction + "</richtung><lege anz=\"3\"/></feld>"));
+        for (int k = 0; k < 3; ++k) {
+            const int x = 70 + 10 * k * dx, y = 67 + 10 * k * dy; // 5 * 10 + 20, 5 * 10 + 17
+            // The edge that the next card leaves uncovered: the one away from the fan.
+            const int ex = dx < 0 ? x + 10 : dx > 0 ? x : x + 5;
+            const int ey = dy < 0 ? y + 15 : dy > 0 ? y : y + 7;
+            EXPECT_EQ(pixel(ex, ey), 0xFFFFFFu) << direction << " card " << k;
+        }
+        // Nothing on the other side of the pile's place.
+        EXPECT_EQ(pixel(70 - 10 * dx + 5, 67 - 10 * dy + 7), 0u) << direction;
+        // The letter on the last card.
+        EXPECT_GT(inked(72 + 20 * dx, 68 + 20 * dy, 79 + 20 * dx, 83 + 20 * dy), 5) << direction;
+    }
 }
 
 TEST_F(DetailsTest, TheTableSizeIsHeldToItsLimits) {
@@ -217,8 +242,11 @@ TEST_F(DetailsTest, TheRuleSetSwitchRebuildsTheViewForTheNextRuleSet) {
     EXPECT_EQ(showDetails(entry), 0);
     EXPECT_EQ(entry.statistics->currentRuleSet, 1); // twice: back to the first
     EXPECT_EQ(entry.pointsMax, 10);
-    EXPECT_EQ(manager.buttons.ruleSetLabel.caption.size(), 83u);
-    EXPECT_EQ(manager.buttons.ruleSetLabel.caption.substr(0, 12), "Regel: Erste");
+    // "Regel: " and the rule text held to 83 characters fill the label's 720
+    // pixels, so that the caption starts at its left edge.
+    const ScreenButton& label = manager.buttons.ruleSetLabel;
+    EXPECT_EQ(label.caption, "Regel: Erste" + std::string(78, ' '));
+    EXPECT_EQ(label.x + label.width / 2 - 4 * int(label.caption.size()), 50);
     EXPECT_EQ(plat::memory::windowTitle(), "Quendalor - Patiencen-Manager");
     script("10 " + press + "20 down 1\n30 up 1\n300 key x\n");
     showDetails(entry);
@@ -292,6 +320,143 @@ TEST_F(DetailsTest, TheTextBlockStartsBelowALargeTableButNeverAbove280) {
             }
         EXPECT_GT(at, 40) << fenster;
         EXPECT_EQ(above, 0) << fenster;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The details view below the instructions: the statistics, the rule set
+// switch and its label lie wholly in the window, above the buttons, and
+// nothing drawn there overlaps anything else.
+class DetailsFitTest : public DetailsTest {
+  protected:
+    plat::Image shownView(CatalogEntry& shown) {
+        script("100 screenshot " + (folder / "view.bmp").string() + "\n200 key x\n");
+        EXPECT_EQ(showDetails(shown), 0);
+        plat::Image view = plat::createImage(800, 600);
+        EXPECT_TRUE(plat::loadBmp((folder / "view.bmp").string(), view));
+        return view;
+    }
+    static bool rowInked(const plat::Image& view, int y, int x1, int x2) {
+        for (int x = x1; x <= x2; ++x)
+            if (plat::imagePixel(view, x, y) == 0xFFFFFF) return true;
+        return false;
+    }
+    // Runs of inked rows from y 280 down, right of the switch and left of the buttons.
+    static std::vector<std::pair<int, int>> textBands(const plat::Image& view) {
+        std::vector<std::pair<int, int>> bands;
+        for (int y = 280; y < 600; ++y) {
+            if (!rowInked(view, y, 44, 560)) continue;
+            if (!bands.empty() && bands.back().second == y - 1)
+                bands.back().second = y;
+            else
+                bands.push_back({y, y});
+        }
+        return bands;
+    }
+    void expectTailFits(const plat::Image& view, const CatalogEntry& shown, const std::string& name) {
+        const ManagerButtons& b = manager.buttons;
+        const int buttonTop = std::min(b.startButton.y, b.backButton.y);
+        // Text lines are 17 pixels apart and 16 high: a taller band is two texts on each other.
+        const auto bands = textBands(view);
+        ASSERT_GE(bands.size(), 2u) << name;
+        for (const auto& [top, bottom] : bands) EXPECT_LE(bottom - top, 15) << name << " at " << top;
+        EXPECT_LT(bands.back().second, buttonTop) << name;
+        // Below the buttons' top edge only the buttons themselves are drawn.
+        for (int y = buttonTop - 1; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) {
+                const bool onButton =
+                    hitScreenButton(b.startButton, x, y) || hitScreenButton(b.backButton, x, y);
+                if (!onButton && plat::imagePixel(view, x, y) == 0xFFFFFF) {
+                    ADD_FAILURE() << name << ": drawn at " << x << "," << y;
+                    return;
+                }
+            }
+        if (shown.ruleSetCount < 2) return;
+        const ScreenButton& sw = b.ruleSetButton;
+        const ScreenButton& label = b.ruleSetLabel;
+        EXPECT_LT(sw.y + sw.height, buttonTop) << name;
+        EXPECT_LT(label.y + 16, buttonTop) << name;
+        EXPECT_EQ(plat::imagePixel(view, sw.x, sw.y), 0xFFFFFFu) << name;
+        EXPECT_EQ(plat::imagePixel(view, sw.x + 19, sw.y + 19), 0xFFFFFFu) << name;
+        EXPECT_GE(bands.back().first, label.y + 1) << name; // the label is the last text
+        // The two statistics lines, and the free rows above them.
+        const int statistics = sw.y - 58;
+        EXPECT_TRUE(rowInked(view, statistics + 8, 20, 560)) << name;
+        EXPECT_TRUE(rowInked(view, statistics + 28, 20, 560)) << name;
+        for (int y = statistics - 4; y < statistics; ++y) EXPECT_FALSE(rowInked(view, y, 20, 780)) << name;
+    }
+    // True when text at (x, y) is exactly what the view shows in its cells.
+    static bool textAt(const plat::Image& view, int x, int y, const std::string& text) {
+        plat::clearScreen(0);
+        plat::drawText(x, y, text, 0xFFFFFF);
+        for (int py = y; py < y + 16; ++py)
+            for (int px = x; px < x + 8 * int(text.size()); ++px)
+                if ((plat::readPixel(plat::workPage(), px, py) == 0xFFFFFF) !=
+                    (plat::imagePixel(view, px, py) == 0xFFFFFF))
+                    return false;
+        return true;
+    }
+};
+
+TEST_F(DetailsFitTest, TwentyLinesOfInstructionsGiveWayToTheStatisticsAndTheSwitch) {
+    writeFile("spiele/lang.xml", description("Lang", "<regel id=\"a\"/><regel id=\"b\"/>"));
+    entry.fileName = "lang";
+    entry.ruleSetCount = 2;
+    entry.ruleIds[1] = "a";
+    entry.ruleIds[2] = "b";
+    entry.ruleTexts[1] = "Erste";
+    entry.ruleTexts[2] = "Zweite";
+    for (int i = 1; i <= 20; ++i) entry.instructions += (i > 1 ? "\\n" : "") + ("Zeile " + std::to_string(i));
+    const plat::Image view = shownView(entry);
+    expectTailFits(view, entry, "20 lines");
+    // From y 280, ten lines fit; the tenth says that more would follow.
+    EXPECT_TRUE(textAt(view, 20, 280 + 17 * 8, "Zeile 9"));
+    EXPECT_TRUE(textAt(view, 20, 280 + 17 * 9, "Zeile 10..."));
+    EXPECT_FALSE(textAt(view, 20, 280 + 17 * 10, "Zeile 11"));
+    // A short text is shown whole, without the dots.
+    entry.instructions = "Kurz.";
+    EXPECT_TRUE(textAt(shownView(entry), 20, 280, "Kurz."));
+    // A cut line that fills its width keeps the dots inside it.
+    entry.instructions = std::string(1200, 'x'); // 13 lines of 94
+    const plat::Image solid = shownView(entry);
+    expectTailFits(solid, entry, "solid");
+    EXPECT_TRUE(textAt(solid, 20, 280 + 17 * 9, std::string(91, 'x') + "..."));
+}
+
+TEST_F(DetailsFitTest, ALongRuleTextIsCutSoThatTheLabelStartsAtItsLeftEdge) {
+    writeFile("spiele/regeln.xml", description("Regeln", "<regel id=\"a\"/><regel id=\"b\"/>"));
+    entry.fileName = "regeln";
+    entry.ruleSetCount = 2;
+    entry.ruleIds[1] = "a";
+    entry.ruleIds[2] = "b";
+    entry.ruleTexts[1] = std::string(80, 'r') + "abcdefgh";
+    entry.instructions = "Kurz.";
+    const plat::Image view = shownView(entry);
+    const ScreenButton& label = manager.buttons.ruleSetLabel;
+    EXPECT_EQ(label.caption, "Regel: " + std::string(80, 'r') + "abc");
+    EXPECT_TRUE(textAt(view, 50, label.y + 1, label.caption));
+}
+
+// Every shipped patience, as the catalog reads it: its details view keeps its
+// statistics, switch, label and buttons in the window and apart.
+TEST_F(DetailsFitTest, EveryShippedPatienceFitsItsDetailsView) {
+    const std::filesystem::path shipped =
+        std::filesystem::path(FIXTURE_DIR) / ".." / ".." / "data" / "spiele";
+    int descriptions = 0;
+    for (const auto& file : std::filesystem::directory_iterator(shipped))
+        if (file.path().extension() == ".xml") {
+            std::filesystem::copy_file(file.path(), folder / "spiele" / file.path().filename());
+            ++descriptions;
+        }
+    scanCatalog();
+    ASSERT_EQ(int(manager.installedEntries.size()), descriptions);
+    ASSERT_GT(descriptions, 10);
+    for (CatalogEntry& shown : manager.installedEntries) {
+        const plat::Image view = shownView(shown);
+        expectTailFits(view, shown, shown.fileName);
     }
 }
 

@@ -189,6 +189,18 @@ TEST_F(OnlineUpdateTest, AFetchOffersNewAndNewerPatiencesAndReadsTheAverages) {
     EXPECT_EQ(requests(), 4);
 }
 
+// A server whose header lines end in a bare LF answers all the same: its
+// version list, averages and descriptions are read as any other's.
+TEST_F(OnlineUpdateTest, HeaderLinesEndingInABareLfAreAnAnswer) {
+    serveHostile("barelf");
+    fetch();
+    ASSERT_EQ(online(), (std::vector<std::string>{"golf update", "neu neu"}));
+    EXPECT_EQ(manager.onlineEntries[1].instructions, "Text Neu");
+    EXPECT_EQ(manager.serverManagerVersion, 0x2002742Cu);
+    EXPECT_EQ(readFile("spiele/schnitt"), "31.6\tklondike\n12\tgolf\n\r\n");
+    EXPECT_EQ(manager.installedEntries[1].overallAverage, 32);
+}
+
 TEST_F(OnlineUpdateTest, InstallingAnUpdateActivatesItAndANewPatienceIsSortedIn) {
     servePlain();
     fetch();

@@ -77,6 +77,19 @@ TEST_F(PlayTest, ALostGameIsCountedAndTheDialogLeadsBack) {
     EXPECT_EQ(statisticsFile().substr(0, 8), "0,1,5,0,");
 }
 
+// The engine's window lay over the manager's: the closing dialog is shown over
+// the manager's own page, not over what the engine left in the window.
+TEST_F(PlayTest, TheClosingDialogShowsOverTheManagersWholePage) {
+    plat::fillBox(0, 0, 799, 599, 0x123456);
+    plat::presentIfChanged();
+    results({" 131077"});
+    script("0 key ESC\n");
+    plat::memory::coverWindow(0x00AA00); // the engine's table
+    playPatience(entry);
+    for (const auto& [x, y] : {std::pair{5, 5}, {795, 595}, {400, 20}})
+        EXPECT_EQ(plat::memory::presentedPixel(x, y), 0x123456u) << x << "," << y;
+}
+
 TEST_F(PlayTest, AWonGameRaisesTheLevelPassedToTheNextGame) {
     entry.levelMax = 3;
     stats().currentRuleSet = 2;

@@ -9,6 +9,7 @@ scripts/update_server_layout.py), writes each request line to LOG and prints
   silent     never answers the averages request; closes the others unanswered
   huge       answers every request with a header and 100 MiB
   vanish     serves each description once; later requests for it are closed unanswered
+  barelf     as plain, with header lines that end in a bare LF
 """
 import os
 import socket
@@ -62,7 +63,10 @@ def serve(conn, number):
             return
         with open(file, "rb") as f:
             body = f.read()
-        conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Length: %d\r\n\r\n" % len(body) + body)
+        header = b"HTTP/1.0 200 OK\r\nContent-Length: %d\r\n\r\n" % len(body)
+        if mode == "barelf":
+            header = header.replace(b"\r\n", b"\n")
+        conn.sendall(header + body)
     except OSError:
         pass
     finally:
