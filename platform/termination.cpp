@@ -2,8 +2,10 @@
 // then ends from a place where its state is whole.
 #include "termination.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@ namespace {
 volatile std::sig_atomic_t pendingSignal = 0;
 volatile std::sig_atomic_t ending = 0;
 TerminationAction terminationAction = nullptr;
+int wakePipe[2] = {-1, -1}; // written by the handler, watched by the waits for input
 
 [[noreturn]] void endAsSignalled(int signal) {
     std::signal(signal, SIG_DFL);
@@ -31,6 +34,11 @@ TerminationAction terminationAction = nullptr;
 extern "C" void onTerminationSignal(int signal) {
     if (pendingSignal != 0 || ending != 0) endAsSignalled(signal);
     pendingSignal = signal;
+    if (wakePipe[1] >= 0) {
+        int saved = errno;
+        [[maybe_unused]] ssize_t written = write(wakePipe[1], "", 1); // a full pipe already wakes
+        errno = saved;
+    }
 }
 
 } // namespace
@@ -40,6 +48,8 @@ void startSignalHandling() {
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGPIPE, &ignore, nullptr);
+
+    if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe[0] = wakePipe[1] = -1;
 
     struct sigaction catcher {};
     catcher.sa_handler = onTerminationSignal;
@@ -54,6 +64,17 @@ void setTerminationAction(TerminationAction action) {
 
 bool terminationRequested() {
     return pendingSignal != 0;
+}
+
+int terminationWakeDescriptor() {
+    return wakePipe[0];
+}
+
+void drainTerminationWake() {
+    char bytes[64];
+    if (wakePipe[0] >= 0)
+        while (read(wakePipe[0], bytes, sizeof bytes) > 0) {
+        }
 }
 
 void checkTermination() {

@@ -29,4 +29,10 @@ void checkTermination();
 // A termination signal has arrived (for tests and blocking waits).
 bool terminationRequested();
 
+// A descriptor that turns readable when a termination signal arrives, so that a
+// wait for input that watches it too ends at once (-1 before startSignalHandling).
+// The waiter empties it with drainTerminationWake; the flag stays until acted on.
+int terminationWakeDescriptor();
+void drainTerminationWake();
+
 } // namespace plat

@@ -8,6 +8,7 @@
 // the list below is an undefined reference at link time, never a silent fallback.
 #pragma once
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #define PLAT_SDL_FUNCTIONS(X)                                                                                \
     X(SDL_CloseAudioDevice)                                                                                  \
@@ -22,6 +23,7 @@
     X(SDL_GetMouseState)                                                                                     \
     X(SDL_GetWindowDisplayIndex)                                                                             \
     X(SDL_GetWindowSurface)                                                                                  \
+    X(SDL_GetWindowWMInfo)                                                                                   \
     X(SDL_InitSubSystem)                                                                                     \
     X(SDL_LockSurface)                                                                                       \
     X(SDL_Log)                                                                                               \
