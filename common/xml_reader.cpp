@@ -39,8 +39,8 @@ thread_local SpareBuffer spare;
 } // namespace
 
 // Only a regular file counts: a folder, FIFO or device is no description.
-XmlFile* openXmlFile(const std::string& path) {
-    int fd = plat::openRegularFile(path);
+XmlFile* openXmlFile(const std::string& path, uintmax_t maxBytes) {
+    int fd = plat::openRegularFile(path, maxBytes);
     if (fd < 0) return nullptr;
     XmlFile* file = new XmlFile;
     file->fd = fd;

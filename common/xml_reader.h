@@ -1,6 +1,7 @@
 // The description format's own element reader: one element at a time, siblings
 // from `rest`, children from `content`. Its quirks are part of the format.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -16,7 +17,8 @@ struct XmlElement {
 
 // A text file read line by line (CR LF or LF stripped); nullptr means text mode.
 struct XmlFile;
-XmlFile* openXmlFile(const std::string& path);
+// A file larger than maxBytes is not opened (nullptr, as for a missing one).
+XmlFile* openXmlFile(const std::string& path, uintmax_t maxBytes = UINTMAX_MAX);
 void closeXmlFile(XmlFile* file);
 
 XmlElement parseXmlElement(const std::string& text, XmlFile* file);

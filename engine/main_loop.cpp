@@ -62,7 +62,7 @@ bool gameWon() {
 }
 
 void waitForButtonsUp() {
-    while (plat::getMouse().buttons >= 1) plat::sleepMs(1);
+    while (plat::getMouse().buttons >= 1) plat::inputRoundPause(1);
 }
 
 void actOnKey(const std::string& key) {

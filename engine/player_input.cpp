@@ -80,7 +80,7 @@ bool windowClosedBeforeRelease(bool outsideEnds) {
         int32_t buttons = plat::getMouse().buttons;
         if (buttons == 0 || (outsideEnds && buttons < 1)) return false;
         if (plat::inkey() == plat::windowCloseKey) return true;
-        plat::sleepMs(1);
+        plat::inputRoundPause(1);
     }
 }
 
@@ -271,7 +271,7 @@ std::string followPointer(Drag& drag, int32_t x, int32_t y) {
     int32_t lastX = x;
     int32_t lastY = y;
     for (;;) {
-        plat::sleepMs(1);
+        plat::inputRoundPause(1);
         plat::MouseState mouse = plat::getMouse();
         int32_t px = mouse.x;
         int32_t py = mouse.y;
@@ -279,17 +279,15 @@ std::string followPointer(Drag& drag, int32_t x, int32_t y) {
         std::string key = plat::inkey();
         if (key == plat::windowCloseKey) return key;
         if (px != lastX || py != lastY) {
+            // The image leaves its old place and reaches the new one in the same
+            // frame: the window never shows the table without the dragged cards.
             plat::lockScreen();
             if (lastX >= 0) restoreBackground(drag);
             toggleTargetMark(drag);
             setTarget(drag, px < 0 ? CardPosition{} : targetUnder(drag, px, py));
             toggleTargetMark(drag);
+            if (px >= 0) drawImageAt(drag, px, py);
             plat::unlockScreen();
-            if (px >= 0) {
-                plat::lockScreen();
-                drawImageAt(drag, px, py);
-                plat::unlockScreen();
-            }
             if (lastX == -1 && px >= 0) plat::setMouseVisible(false);
             lastX = px;
             lastY = py;

@@ -1,7 +1,6 @@
 #include "catalog.h"
 
 #include <cmath>
-#include <filesystem>
 #include <utility>
 
 #include "files.h"
@@ -74,12 +73,6 @@ void readRuleSets(const std::string& content, CatalogEntry& entry, int32_t& coun
         entry.ruleTexts[size_t(count)] = child.content;
         entry.ruleIds[size_t(count)] = getXmlAttribute(child, "id");
     }
-}
-
-bool tooLarge(const std::string& path) {
-    std::error_code error;
-    uintmax_t size = std::filesystem::file_size(plat::nativePath(path), error);
-    return error || size > maxDescriptionBytes;
 }
 
 CatalogEntry* installedEntryNamed(const std::string& fileName) {
@@ -187,9 +180,7 @@ void sortStrings(std::vector<std::string>& list, int32_t first, int32_t last) {
 void scanCatalog() {
     const std::string folder = manager.dataPath + "spiele\\";
     for (const std::string& name : plat::listFolder(folder + "*.xml", plat::ListFilter::Files)) {
-        const std::string path = folder + name;
-        if (tooLarge(path)) continue;
-        XmlFile* file = openXmlFile(path);
+        XmlFile* file = openXmlFile(folder + name, maxDescriptionBytes);
         if (file == nullptr) continue;
         XmlElement root = parseXmlElement("", file);
         closeXmlFile(file);

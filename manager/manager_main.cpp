@@ -39,6 +39,9 @@ std::string readDataPath() {
 }
 
 void openManagerScreen() {
+    // As the engine does: no input method, and the window comes up without the
+    // locale's compose table being read (keys and umlauts arrive all the same).
+    plat::leaveOutInputMethods();
     // Without a window there is nothing to do; the platform has said why on standard error.
     if (!plat::openScreen(800, 600, 37)) std::exit(1);
     plat::setWorkPage(0);

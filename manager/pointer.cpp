@@ -9,7 +9,7 @@ bool hits(const ScreenButton& button, const plat::MouseState& mouse) {
 plat::MouseState waitForRelease() {
     plat::MouseState mouse = plat::getMouse();
     while (mouse.buttons > 0) {
-        plat::sleepMs(1);
+        plat::inputRoundPause(1);
         mouse = plat::getMouse();
     }
     return mouse;

@@ -58,6 +58,9 @@ void reset();
 void setWaitingIn(const char* where);
 const char* waitingIn();
 bool keyQueued(); // a key waits; no poll
+// A button went down and up again since the last reading: the next reading
+// differs from the last one without any new input.
+bool reportPending();
 
 } // namespace plat::input_state
 

@@ -12,20 +12,15 @@ namespace plat {
 namespace {
 
 constexpr int sliceMs = 10; // how often a pause looks at the keys and the screen
-// A wait for input is made of waits this long, so that a signal to end the program
-// is acted on within a fraction of a second even while nothing else happens.
-constexpr int idleSliceMs = 200;
 
-// Waits until input comes, at most ms; true when some came.
-bool waitForInputInSlices(int ms) {
-    for (int waited = 0; waited < ms; waited += idleSliceMs) {
-        double quiet = backend::secondsSinceInput();
-        backend::waitForInput(std::min(idleSliceMs, ms - waited));
-        backend::pollEvents();
-        checkTermination();
-        if (backend::secondsSinceInput() < quiet || input_state::keyQueued()) return true;
-    }
-    return false;
+// Waits until input comes, at most ms; true when some came. A termination signal
+// ends the backend's wait too, and is acted on here.
+bool waitForInputOnce(int ms) {
+    double quiet = backend::secondsSinceInput();
+    backend::waitForInput(ms);
+    backend::pollEvents();
+    checkTermination();
+    return backend::secondsSinceInput() < quiet || input_state::keyQueued();
 }
 
 // Every pause looks at the window's events and at termination signals.
@@ -49,7 +44,7 @@ void sleepMs(int ms) {
         while (!keyQueued()) {
             input_state::setWaitingIn("sleep");
             presentIfChanged();
-            waitForInputInSlices(longestIdleWaitMs);
+            waitForInputOnce(longestIdleWaitMs);
         }
         return;
     }
@@ -76,7 +71,19 @@ void idlePause(int ms) {
     }
     input_state::setWaitingIn("sleep");
     presentIfChanged(); // nothing drawn may stay unshown while the program waits
-    waitForInputInSlices(longestIdleWaitMs);
+    waitForInputOnce(longestIdleWaitMs);
+    presentThrottled();
+}
+
+void inputRoundPause(int ms) {
+    if (ms <= 0 || input_state::keyQueued() || input_state::reportPending()) {
+        sleepMs(ms);
+        return;
+    }
+    input_state::setWaitingIn("sleep");
+    pollPausing();
+    presentIfChanged(); // nothing drawn may stay unshown while the program waits
+    waitForInputOnce(longestIdleWaitMs);
     presentThrottled();
 }
 

@@ -98,9 +98,14 @@ std::vector<std::string> listFolder(const std::string& mask, ListFilter filter) 
         std::string name = entry->d_name;
         if (name.empty() || name[0] == '.') continue;
         if (fnmatch(pattern.c_str(), name.c_str(), 0) != 0) continue;
-        struct stat info;
-        if (stat((folder + "/" + name).c_str(), &info) != 0) continue;
-        bool isFolder = S_ISDIR(info.st_mode);
+        // The folder's own listing mostly says what an entry is; only links and
+        // file systems that leave it open need a look at the entry itself.
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type != DT_DIR && entry->d_type != DT_REG) {
+            struct stat info;
+            if (stat((folder + "/" + name).c_str(), &info) != 0) continue;
+            isFolder = S_ISDIR(info.st_mode);
+        }
         if (isFolder == (filter == ListFilter::Folders)) names.push_back(name);
     }
     closedir(dir);
@@ -130,14 +135,14 @@ bool writeTextLines(const std::string& path, const std::vector<std::string>& lin
     return writeBinaryFileAtomic(path, bytes);
 }
 
-// Without O_NONBLOCK the open of a FIFO would wait for a writer for ever.
-int openRegularFile(const std::string& path) {
+// Without O_NONBLOCK the open of a FIFO would wait for a writer for ever. A
+// regular file's reads never take the flag into account, so it stays: one open
+// and one status look at the file, nothing more.
+int openRegularFile(const std::string& path, uintmax_t maxBytes) {
     int fd = open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return -1;
     struct stat info;
-    int flags = fcntl(fd, F_GETFL);
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
-        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || uintmax_t(info.st_size) > maxBytes) {
         close(fd);
         return -1;
     }

@@ -21,8 +21,9 @@ std::vector<std::string> listFolder(const std::string& mask, ListFilter filter);
 
 // Opens a regular file for reading (a descriptor), or -1 for anything else: a
 // folder, a FIFO or a device is never opened in a way that could block or
-// read without end; a link counts as what it points to.
-int openRegularFile(const std::string& path);
+// read without end; a link counts as what it points to. A file of more than
+// maxBytes is not opened either.
+int openRegularFile(const std::string& path, uintmax_t maxBytes = UINTMAX_MAX);
 
 // Text files: lines read with CR LF or LF ends; false when the file can't be
 // read or holds more than maxBytes.

@@ -77,6 +77,9 @@ const char* waitingIn() {
 bool keyQueued() {
     return !input.keys.empty();
 }
+bool reportPending() {
+    return (input.pressed & ~input.held) != 0;
+}
 
 } // namespace input_state
 

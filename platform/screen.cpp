@@ -255,6 +255,9 @@ void setWorkPage(int page) {
 void setVisiblePage(int page) {
     if (!validPage(page) || page == screen.visible) return;
     screen.visible = page;
+    // Pages alike show the same picture: the window keeps its frame (and what it
+    // still owes of the old page is owed of this one alike).
+    if (screen.pagesAlike) return;
     changedOnWindow(pages::wholePage());
     presentThrottled();
 }
@@ -283,6 +286,9 @@ void copyPage(int from, int to) {
     }
     pages::touched(to, pages::wholePage());
     screen.pagesAlike = true;
+    // A page copied onto the shown one is a finished picture: it is shown now,
+    // not a frame period later.
+    if (to == screen.visible) presentIfChanged();
 }
 
 void lockScreen() {

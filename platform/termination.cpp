@@ -3,8 +3,10 @@
 #include "termination.h"
 
 #include <sys/types.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +22,7 @@ volatile std::sig_atomic_t ending = 0;
 // then its whole group, and the second signal would cut the save short.
 volatile std::sig_atomic_t mayEndAtOnce = 1;
 TerminationAction terminationAction = nullptr;
+int wakePipe[2] = {-1, -1}; // written by the handler, watched by the waits for input
 
 constexpr int endingSignals[] = {SIGTERM, SIGHUP, SIGINT};
 volatile std::sig_atomic_t foregroundChild = 0;
@@ -42,6 +45,11 @@ struct sigaction handlingBefore[std::size(endingSignals)];
 extern "C" void onTerminationSignal(int signal) {
     if (mayEndAtOnce != 0 && (pendingSignal != 0 || ending != 0)) endAsSignalled(signal);
     if (pendingSignal == 0) pendingSignal = signal;
+    if (wakePipe[1] >= 0) {
+        int saved = errno;
+        [[maybe_unused]] ssize_t written = write(wakePipe[1], "", 1); // a full pipe already wakes
+        errno = saved;
+    }
 }
 
 extern "C" void passOnSignal(int signal) {
@@ -56,6 +64,8 @@ void startSignalHandling() {
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGPIPE, &ignore, nullptr);
+
+    if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe[0] = wakePipe[1] = -1;
 
     struct sigaction catcher {};
     catcher.sa_handler = onTerminationSignal;
@@ -75,6 +85,17 @@ void allowEndingAtOnce() {
 
 bool terminationRequested() {
     return pendingSignal != 0;
+}
+
+int terminationWakeDescriptor() {
+    return wakePipe[0];
+}
+
+void drainTerminationWake() {
+    char bytes[64];
+    if (wakePipe[0] >= 0)
+        while (read(wakePipe[0], bytes, sizeof bytes) > 0) {
+        }
 }
 
 void checkTermination() {

@@ -41,5 +41,10 @@ bool terminationRequested();
 void passSignalsTo(int pid);
 // The first signal passed on since passSignalsTo; 0 when none came.
 int passedSignal();
+// A descriptor that turns readable when a termination signal arrives, so that a
+// wait for input that watches it too ends at once (-1 before startSignalHandling).
+// The waiter empties it with drainTerminationWake; the flag stays until acted on.
+int terminationWakeDescriptor();
+void drainTerminationWake();
 
 } // namespace plat

@@ -8,6 +8,12 @@
 // shares the processor with it, and a sound asked for before the device runs is
 // simply not heard.
 //
+// A running device is fed silence for ever, which wakes the program dozens of
+// times a second and keeps the sound server's output from suspending. So the same
+// thread closes the device once nothing has played for a while, and opens it
+// again for the next sound: the driver stays chosen, and the reopening takes
+// milliseconds, after which the sound plays from its start.
+//
 // Handles: a sample is its index + 1 in the sample list; a channel is its index + 1
 // in the channel list. Each sample owns a fixed block of channels (its "max"), so
 // that asking for a channel reuses a quiet one of that sample, or the one that
@@ -20,10 +26,12 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "files.h"
@@ -39,6 +47,8 @@ constexpr int maxChannels = 256; // all samples together
 constexpr int maxChannelsPerSample = 64;
 constexpr size_t maxSampleBytes = 16u << 20;                // the card sounds are some kilobytes
 constexpr long longestSampleFrames = 60L * deviceFrequency; // card sounds are short; a huge file is cut
+// Quiet callbacks after which the device is closed: about two seconds.
+constexpr int quietCallbacksBeforeClose = 2 * deviceFrequency / deviceFrames;
 
 struct Sample {
     std::string path;
@@ -57,11 +67,21 @@ struct Channel {
     unsigned long startedAt = 0; // the number of the play call that started it
 };
 
+// The device as the keeper thread has it; the play calls and the mixing ask it
+// to change.
+enum class Device { Closed, Open, Closing, Opening };
+
 struct Audio {
     std::mutex lock; // the device's mixing thread takes it too
     bool started = false;
-    bool deviceRuns = false;
+    bool deviceRuns = false; // the first opening succeeded and the samples are decoded
     SDL_AudioDeviceID device = 0;
+    Device state = Device::Closed;
+    int quietCallbacks = 0;
+    bool closeWanted = false; // by the mixing: nothing has played for a while
+    bool openWanted = false;  // by a play call while the device is closed
+    bool ending = false;
+    std::condition_variable keeperWork;
     std::thread opener;
     std::vector<Sample> samples;
     std::vector<Channel> channels;
@@ -193,6 +213,13 @@ void mix(void*, Uint8* stream, int bytes) {
         if (channel.position * deviceChannels >= frames.size()) channel.playing = false;
     }
     for (size_t i = 0; i < count; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    bool quiet = std::none_of(audio.channels.begin(), audio.channels.end(),
+                              [](const Channel& channel) { return channel.playing; });
+    audio.quietCallbacks = quiet ? audio.quietCallbacks + 1 : 0;
+    if (audio.quietCallbacks == quietCallbacksBeforeClose) {
+        audio.closeWanted = true;
+        audio.keeperWork.notify_one();
+    }
 }
 
 // Decodes the samples loaded so far, one at a time without holding the lock, and
@@ -219,12 +246,7 @@ void decodeWaitingSamples() {
     }
 }
 
-void openDevice() {
-    if (!plat::loadSdl()) return;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        SDL_Log("no sound: %s", SDL_GetError());
-        return;
-    }
+SDL_AudioDeviceID openRunningDevice() {
     SDL_AudioSpec wanted{};
     wanted.freq = deviceFrequency;
     wanted.format = AUDIO_F32SYS;
@@ -233,25 +255,90 @@ void openDevice() {
     wanted.callback = mix;
     SDL_AudioSpec obtained{};
     SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (device == 0) {
-        SDL_Log("no sound: %s", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO); // its device watch would wake the program ten times a second
-        return;
+    if (device == 0) SDL_Log("no sound: %s", SDL_GetError());
+    return device;
+}
+
+// A device opens paused; the mixing starts once it is the open one.
+void startDevice(SDL_AudioDeviceID device) {
+    {
+        std::lock_guard<std::mutex> hold(audio.lock);
+        audio.device = device;
+        audio.state = Device::Open;
+        audio.quietCallbacks = 0;
+        audio.closeWanted = false;
+        audio.openWanted = false; // what asked for it will be heard now
     }
-    decodeWaitingSamples();
-    audio.device = device;
     SDL_PauseAudioDevice(device, 0);
 }
 
-// At exit the opener is waited for and the device closed, before SDL itself stops.
+bool openFirstDevice() {
+    if (!plat::loadSdl()) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        SDL_Log("no sound: %s", SDL_GetError());
+        return false;
+    }
+    SDL_AudioDeviceID device = openRunningDevice();
+    if (device == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO); // its device watch would wake the program ten times a second
+        return false;
+    }
+    decodeWaitingSamples();
+    startDevice(device);
+    return true;
+}
+
+// The device closes when the mixing has been quiet for a while and opens again
+// when a sound is asked for; the device is never closed or opened under the
+// lock, since closing waits for the mixing, which takes it.
+void keepDevice() {
+    if (!openFirstDevice()) return;
+    std::unique_lock<std::mutex> hold(audio.lock);
+    for (;;) {
+        audio.keeperWork.wait(hold, [] {
+            return audio.ending || (audio.state == Device::Open && audio.closeWanted) ||
+                   (audio.state == Device::Closed && audio.openWanted);
+        });
+        if (audio.ending) return;
+        if (audio.state == Device::Open) {
+            audio.state = Device::Closing;
+            audio.closeWanted = false;
+            SDL_AudioDeviceID device = std::exchange(audio.device, 0);
+            hold.unlock();
+            SDL_CloseAudioDevice(device);
+            hold.lock();
+            audio.state = Device::Closed;
+            continue;
+        }
+        audio.state = Device::Opening;
+        audio.openWanted = false;
+        hold.unlock();
+        SDL_AudioDeviceID device = openRunningDevice();
+        if (device != 0) {
+            startDevice(device);
+            hold.lock();
+            continue;
+        }
+        hold.lock();
+        audio.state = Device::Closed;
+        for (Channel& channel : audio.channels) channel.playing = false; // nothing to hear them on
+    }
+}
+
+// At exit the keeper is stopped and the device closed, before SDL itself stops.
 void closeDevice() {
+    {
+        std::lock_guard<std::mutex> hold(audio.lock);
+        audio.ending = true;
+        audio.keeperWork.notify_one();
+    }
     if (audio.opener.joinable()) audio.opener.join();
     if (audio.device != 0) SDL_CloseAudioDevice(audio.device);
     audio.device = 0;
 }
 
 void startOpener() {
-    audio.opener = std::thread(openDevice);
+    audio.opener = std::thread(keepDevice);
     std::atexit(closeDevice);
 }
 
@@ -342,5 +429,11 @@ BOOL BASS_ChannelPlay(DWORD handle, BOOL restart) {
     channel.position = 0;
     channel.playing = true;
     channel.startedAt = ++audio.plays;
+    audio.quietCallbacks = 0;
+    audio.closeWanted = false;
+    if (audio.state != Device::Open && audio.state != Device::Opening) {
+        audio.openWanted = true;
+        audio.keeperWork.notify_one();
+    }
     return 1;
 }

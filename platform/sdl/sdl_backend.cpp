@@ -1,11 +1,14 @@
 // The SDL2 backend: one fixed-size window that shows the visible page, and the
 // keyboard and mouse events that feed the shared input state.
+#include <dlfcn.h>
+#include <poll.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "fresh_memory.h"
 #include "sdl_library.h"
 #include "sdl_start.h"
+#include "termination.h"
 
 namespace plat::backend {
 namespace {
@@ -24,6 +28,7 @@ struct Window {
     bool framePresented = false; // the window has shown a frame since it opened
     SDL_Window* window = nullptr;
     SDL_Surface* shownSurface = nullptr; // the window surface that holds the last frame
+    int connection = -1;                 // the X server's socket, watched while waiting; -1 elsewhere
     int width = 0;
     int height = 0;
     std::string title;
@@ -271,6 +276,20 @@ void handle(const SDL_Event& event) {
     }
 }
 
+// The socket of the window's X connection, found through the Xlib that SDL has
+// loaded (the program links no X library of its own); -1 for other drivers.
+int xConnection(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xlib) return -1;
+    auto connectionNumber = reinterpret_cast<int (*)(Display*)>(dlsym(xlib, "XConnectionNumber"));
+    int fd = connectionNumber ? connectionNumber(info.info.x11.display) : -1;
+    dlclose(xlib); // only drops the reference taken here: SDL holds the library
+    return fd;
+}
+
 } // namespace
 
 bool openWindow(int width, int height) {
@@ -285,6 +304,7 @@ bool openWindow(int width, int height) {
     sdl.width = width;
     sdl.height = height;
     sdl::watchWindow(sdl.window);
+    sdl.connection = xConnection(sdl.window);
     SDL_StartTextInput();
     input_state::setPointer(-1, -1);
     sdl.framePresented = false;
@@ -304,6 +324,7 @@ void closeWindow() {
     sdl::watchWindow(nullptr); // its destruction is the program's own
     SDL_DestroyWindow(sdl.window);
     sdl.window = nullptr;
+    sdl.connection = -1;
     sdl.shownSurface = nullptr;
     sdl.width = sdl.height = 0;
     input_state::setPointer(-1, -1);
@@ -389,10 +410,41 @@ void pollEvents() {
     sdl::endIfWindowDestroyed();
 }
 
-// Blocks on the window system until an event comes or ms have passed.
-void waitForEvent(int ms) {
+// Takes what the window system has sent; true when it brought events.
+bool pumpBroughtEvents() {
+    SDL_PumpEvents();
+    pump.lastPump = now();
     SDL_Event event;
-    bool arrived = SDL_WaitEventTimeout(&event, ms) == 1;
+    bool arrived = SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+    takeQueuedEvents();
+    return arrived;
+}
+
+// Sleeps on the X connection and on the termination wake until either has
+// something or ms have passed: a wait costs no wake-up at all while nothing
+// comes, and a signal ends it at once. Traffic that brings no event (replies,
+// events SDL drops) only continues the wait.
+void waitOnConnection(int ms) {
+    double end = now() + ms / 1000.0;
+    while (!pumpBroughtEvents() && !sdl::displayLost()) {
+        int left = int((end - now()) * 1000.0 + 0.999);
+        if (left <= 0) return;
+        pollfd watched[2] = {{sdl.connection, POLLIN, 0}, {terminationWakeDescriptor(), POLLIN, 0}};
+        int ready = poll(watched, watched[1].fd >= 0 ? 2 : 1, left);
+        if (ready < 0 && errno != EINTR) return;
+        if (watched[1].revents != 0) {
+            drainTerminationWake();
+            return;
+        }
+    }
+}
+
+// Other video drivers give no socket to watch: SDL waits, in slices short enough
+// that a signal to end is acted on soon.
+constexpr int longestDriverWaitMs = 200;
+void waitThroughSdl(int ms) {
+    SDL_Event event;
+    bool arrived = SDL_WaitEventTimeout(&event, std::min(ms, longestDriverWaitMs)) == 1;
     pump.lastPump = now(); // the wait has read the window system
     if (arrived) {
         pump.lastEvent = now();
@@ -401,12 +453,24 @@ void waitForEvent(int ms) {
     takeQueuedEvents();
 }
 
+// Without a window only the termination wake can end the pause early.
+void waitWithoutWindow(int ms) {
+    pollfd wake{terminationWakeDescriptor(), POLLIN, 0};
+    if (wake.fd < 0) {
+        poll(nullptr, 0, ms);
+        return;
+    }
+    if (poll(&wake, 1, ms) > 0) drainTerminationWake();
+}
+
 void sleepMs(int ms) {
     if (ms <= 0) return;
-    if (sdl.window && !sdl::displayLost())
-        waitForEvent(ms);
+    if (!sdl.window || sdl::displayLost())
+        waitWithoutWindow(ms);
+    else if (sdl.connection >= 0)
+        waitOnConnection(ms);
     else
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        waitThroughSdl(ms);
 }
 
 void waitForInput(int ms) {

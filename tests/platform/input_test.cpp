@@ -231,3 +231,25 @@ TEST_F(InputTest, WithoutMouseFocusEverythingReadsMinusOne) {
     EXPECT_EQ(getMouse().x, 10);
     EXPECT_EQ(getMouse().buttons, 0);
 }
+
+// A round that only input can change sleeps until the next input, however far
+// off; a press whose release came with it is reported first, after a plain
+// millisecond, and so is a key that waits.
+TEST_F(InputTest, AnInputRoundPauseLastsUntilTheNextInput) {
+    openScreen(200, 100, 10);
+    ASSERT_TRUE(memory::loadScript("1 move 5 5\n2 down 1\n3 up 1\n2000 move 9 9\n4000 key x\n"));
+    sleepMs(5);
+    inputRoundPause(1);
+    EXPECT_LT(memory::virtualMs(), 7.0); // the press is still to be reported
+    EXPECT_EQ(getMouse().buttons, 1);
+    inputRoundPause(1);
+    EXPECT_NEAR(memory::virtualMs(), 2000.0, 1.0);
+    MouseState moved = getMouse();
+    EXPECT_EQ(moved.x, 9);
+    EXPECT_EQ(moved.buttons, 0);
+    inputRoundPause(1);
+    EXPECT_NEAR(memory::virtualMs(), 4000.0, 1.0);
+    inputRoundPause(1); // the key waits
+    EXPECT_LT(memory::virtualMs(), 4002.0);
+    EXPECT_EQ(inkey(), "x");
+}

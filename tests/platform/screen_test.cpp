@@ -232,6 +232,32 @@ TEST_F(ScreenTest, PresentsAreThrottledToAboutSixtyASecond) {
     EXPECT_EQ(memory::presentedPixel(99 % 32, 0), 0x010101u * 99);
 }
 
+// A finished page copied onto the shown one is shown at once, even right after
+// another frame; showing the other page when both are alike needs no new frame.
+TEST_F(ScreenTest, ACopiedPageIsShownAtOnceAndAFlipBetweenAlikePagesShowsNothing) {
+    openScreen(32, 32, 4);
+    waitVerticalRefresh();
+    drawPixel(0, 0, 0x0000FF);
+    waitVerticalRefresh(); // a frame has just gone out
+    setWorkPage(1);
+    fillBox(0, 0, 31, 31, 0x00FF00);
+    int before = memory::presentCount();
+    copyPage(1, 0);
+    EXPECT_EQ(memory::presentCount(), before + 1);
+    EXPECT_EQ(memory::presentedPixel(20, 15), 0x00FF00u);
+
+    setVisiblePage(1);
+    sleepMs(50);
+    waitVerticalRefresh();
+    EXPECT_EQ(memory::presentCount(), before + 1);
+    drawPixel(3, 3, 0xFF0000); // page 1 differs now, and it is the shown one
+    waitVerticalRefresh();
+    EXPECT_EQ(memory::presentedPixel(3, 3), 0xFF0000u);
+    setVisiblePage(0);
+    waitVerticalRefresh();
+    EXPECT_EQ(memory::presentedPixel(3, 3), 0x00FF00u);
+}
+
 class PutTest : public PlatformTest {
   protected:
     void SetUp() override {

@@ -160,6 +160,60 @@ int playedSoundReachesTheDevice() {
     return loudest[0] > 0.5f && loudest[1] > 0.5f && loudest[0] <= 1.0f ? 0 : 14;
 }
 
+long fileSize(const std::string& path) {
+    std::error_code error;
+    auto size = std::filesystem::file_size(path, error);
+    return error ? -1 : long(size);
+}
+
+float loudestIn(const std::string& path) {
+    float loudest = 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return 0;
+    float frame[2];
+    while (std::fread(frame, sizeof frame, 1, file) == 1)
+        loudest = std::max({loudest, std::abs(frame[0]), std::abs(frame[1])});
+    std::fclose(file);
+    return loudest;
+}
+
+// A device that is fed keeps writing to the disk driver's file; a closed one
+// does not. After a while without sound the file stops growing, and the next
+// sound opens the device again (the driver starts the file anew) and is heard.
+int quietDeviceClosesAndOpensForTheNextSound() {
+    std::string output =
+        (std::filesystem::temp_directory_path() / ("sdl_audio_quiet_" + std::to_string(getpid()) + ".raw"));
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    std::string path = makeSample();
+    if (path.empty()) return 0;
+    if (BASS_Init(-1, 44100, 1, nullptr, nullptr) == 0) return 10;
+    HSAMPLE sample = BASS_SampleLoad(0, path.c_str(), 0, 0, 1, 0);
+    if (!showWindow()) return 11;
+    bool played = playsOnceTheDeviceRuns(BASS_SampleGetChannel(sample, 0));
+    std::filesystem::remove(path);
+    if (!played) return 12;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    long size = fileSize(output);
+    int stillFor = 0;
+    while (stillFor < 10) { // a second without growth
+        if (std::chrono::steady_clock::now() > end) return 13;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        long now = fileSize(output);
+        stillFor = now == size ? stillFor + 1 : 0;
+        size = now;
+    }
+    std::filesystem::remove(output); // what the first sound left there
+    if (BASS_ChannelPlay(BASS_SampleGetChannel(sample, 0), 0) == 0) return 14;
+    while (loudestIn(output) < 0.5f)
+        if (std::chrono::steady_clock::now() > end + std::chrono::seconds(30))
+            return 15;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::filesystem::remove(output);
+    return 0;
+}
+
 class SdlAudioTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -179,6 +233,10 @@ TEST_F(SdlAudioTest, ASamplePlaysAnyNumberOfTimesOnceTheDeviceRuns) {
 
 TEST_F(SdlAudioTest, APlayedSampleReachesTheDeviceOnBothSides) {
     EXPECT_EQ(inChild(playedSoundReachesTheDevice), 0);
+}
+
+TEST_F(SdlAudioTest, AQuietDeviceClosesAndOpensAgainForTheNextSound) {
+    EXPECT_EQ(inChild(quietDeviceClosesAndOpensForTheNextSound), 0);
 }
 
 TEST_F(SdlAudioTest, MissingAndUndecodableSamplesPlayNothing) {
