@@ -173,7 +173,7 @@ int32_t showGameMenu() {
     plat::MouseState mouse;
     do {
         mouse = plat::getMouse();
-        plat::inputRoundPause(1);
+        plat::sleepMs(1);
     } while (mouse.buttons != 0);
 
     int32_t highlighted = 0;

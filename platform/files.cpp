@@ -135,14 +135,15 @@ bool writeTextLines(const std::string& path, const std::vector<std::string>& lin
     return writeBinaryFileAtomic(path, bytes);
 }
 
-// Without O_NONBLOCK the open of a FIFO would wait for a writer for ever. A
-// regular file's reads never take the flag into account, so it stays: one open
-// and one status look at the file, nothing more.
+// Without O_NONBLOCK the open of a FIFO would wait for a writer for ever. Once
+// the file is known to be regular, its reads wait for data as usual again: the
+// only status flag it was opened with is cleared, without reading them first.
 int openRegularFile(const std::string& path, uintmax_t maxBytes) {
     int fd = open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return -1;
     struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || uintmax_t(info.st_size) > maxBytes) {
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || uintmax_t(info.st_size) > maxBytes ||
+        fcntl(fd, F_SETFL, 0) != 0) {
         close(fd);
         return -1;
     }
