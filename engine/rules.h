@@ -9,7 +9,7 @@
 // Bounds far beyond any real description, so that a description made to loop
 // (a record that repeats for ever, a cycle of jumps, a reference to itself)
 // ends its walk or its expansion quietly instead of hanging the engine.
-constexpr int32_t maxRecordVisits = 2000;        // about 2 s of the walk's own pauses
+constexpr int32_t maxRecordVisits = 1000;        // about 1 s of the walk's own pauses
 constexpr int32_t maxReferenceExpansions = 1000; // references replaced in one text
 constexpr size_t maxExpandedLength = 16384;      // a text never grows beyond this
 
