@@ -198,8 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShippedCase{"spinne.xml", 2, 104, counts({{"talon", 50}, {"r1", 6}, {"r10", 5}}), 104},
         ShippedCase{"spinne.xml", 3, 104, counts({{"talon", 50}, {"r1", 6}, {"r10", 5}}), 104},
         // These deal by their game start rules.
-        ShippedCase{"uhr.xml", 1, 52, counts({{"talon", 52}, {"u1", 0}, {"mitte", 0}, {"hand", 0}}), 0},
-        ShippedCase{"uhr.xml", 3, 52, counts({{"talon", 52}, {"u1", 0}, {"mitte", 0}, {"hand", 0}}), 0},
+        ShippedCase{"uhr.xml", 1, 52, counts({{"talon", 52}, {"u1", 0}, {"mitte", 0}, {"hand", 0}}), 52},
+        ShippedCase{"uhr.xml", 3, 52, counts({{"talon", 52}, {"u1", 0}, {"mitte", 0}, {"hand", 0}}), 52},
         ShippedCase{"dreizehn.xml", 1, 52, counts({{"talon", 52}, {"abwurf", 0}, {"ablage", 0}}), 52},
         ShippedCase{
             "bienenkorb.xml", 1, 52,
