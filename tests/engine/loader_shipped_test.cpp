@@ -15,6 +15,7 @@
 #include "screen_button.h"
 
 #include "loader_test_support.h"
+#include "shipped_board_support.h"
 #include "text_convert.h"
 #include "text_number.h"
 
@@ -28,25 +29,13 @@ struct ShippedCase {
     int32_t pointsMax;
 };
 
-std::string shippedPath(const std::string& file) {
-    return std::string(FIXTURE_DIR) + "/../../data/spiele/" + file;
-}
-
 void loadShipped(const ShippedCase& c, double seed) {
-    resetLoaderEngine(seed);
-    engine.ruleSetNumber = c.ruleSet;
-    XmlElement root = readRootElement(shippedPath(c.file));
-    ASSERT_EQ(root.tagName, "spiel");
-    std::string window = getXmlAttribute(root, "fenster");
-    engine.tableColumns = num(window);
-    engine.tableRows = num(window.substr(window.find('x') + 1));
+    std::string file = c.file;
+    ASSERT_NO_FATAL_FAILURE(loadShippedRuleSet({file.substr(0, file.size() - 4), c.ruleSet}, seed));
     ASSERT_GE(engine.tableColumns, 32);
     ASSERT_LE(engine.tableColumns, 120);
     ASSERT_GE(engine.tableRows, 20);
     ASSERT_LE(engine.tableRows, 60);
-    std::string content = root.content;
-    convertUmlauts(content, 0);
-    loadDescription(content, "");
 }
 
 std::string trimmed(const std::string& id) {
@@ -155,23 +144,9 @@ TEST_P(Shipped, TheSeedFixesTheDeal) {
 TEST_P(Shipped, InstructionsFitTheBoardOfTheSmallestCards) {
     const ShippedCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(loadShipped(c, 4711));
-    plat::memory::reset();
-    libraryPalette = enginePalette;
-    engine.unit = 10;
-    int32_t width = (engine.tableColumns + 4) * engine.unit;
-    int32_t height = (engine.tableRows + 8) * engine.unit;
-    ASSERT_TRUE(plat::openScreen(width, 2 * height, 2 * height / 8));
-    const std::string shot = ::testing::TempDir() + "board_" + std::to_string(::getpid()) + ".bmp";
-    ASSERT_TRUE(plat::memory::loadScript("5 screenshot " + shot + "\n10 key x\n"));
-    drawBoard();
-    plat::closeScreen();
-    plat::Image board = plat::createImage(width, 2 * height, 0x010203);
-    ASSERT_TRUE(plat::loadBmp(shot, board));
-    std::remove(shot.c_str());
-    int lowest = -1;
-    for (int y = 0; y < 2 * height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (plat::imagePixel(board, x, y) == 0x000000) lowest = y;
+    DrawnBoard board = drawnBoard(10);
+    int32_t height = board.windowHeight;
+    int lowest = lowestRowNotIn(board.page, plat::imagePixel(board.page, 1, 1));
     EXPECT_GT(lowest, height / 2) << "no instructions drawn";
     EXPECT_LT(lowest, height) << c.file << ": the instructions run " << lowest - height + 1
                               << " pixels past the window";
@@ -198,8 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShippedCase{"spinne.xml", 2, 104, counts({{"talon", 50}, {"r1", 6}, {"r10", 5}}), 104},
         ShippedCase{"spinne.xml", 3, 104, counts({{"talon", 50}, {"r1", 6}, {"r10", 5}}), 104},
         // These deal by their game start rules.
-        ShippedCase{"uhr.xml", 1, 52, counts({{"talon", 52}, {"u1", 0}, {"mitte", 0}, {"hand", 0}}), 0},
-        ShippedCase{"uhr.xml", 3, 52, counts({{"talon", 52}, {"u1", 0}, {"mitte", 0}, {"hand", 0}}), 0},
+        ShippedCase{"uhr.xml", 1, 52, counts({{"talon", 52}, {"u1", 0}, {"mitte", 0}, {"hand", 0}}), 52},
+        ShippedCase{"uhr.xml", 3, 52, counts({{"talon", 52}, {"u1", 0}, {"mitte", 0}, {"hand", 0}}), 52},
         ShippedCase{"dreizehn.xml", 1, 52, counts({{"talon", 52}, {"abwurf", 0}, {"ablage", 0}}), 52},
         ShippedCase{
             "bienenkorb.xml", 1, 52,

@@ -1,5 +1,5 @@
 // Vier Jahreszeiten and its house rules: stock and waste that change roles,
-// and the end value that every foundation shows beside its first one.
+// and the end value that every foundation shows under its first one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -108,7 +108,7 @@ TEST_F(ExchangedRoles, NoRowCardIsLaidOnStockOrWaste) {
 
 // ---- shown end ------------------------------------------------------------
 
-// Vier Jahreszeiten shows beside its first foundation the value every
+// Vier Jahreszeiten shows under its first foundation the value every
 // foundation ends with, and the text follows the end value when the third rule
 // set turns the foundations downwards.
 
@@ -120,14 +120,14 @@ int32_t below(int32_t value) {
     return value == 2 ? 14 : value - 1;
 }
 
-// The pixels of the strip left of a pile's card, where a text on the left of
-// the pile stands.
-std::vector<uint32_t> stripLeftOf(int32_t p) {
+// The pixels of the strip under a pile's card, where a text under the pile
+// stands, centred on it.
+std::vector<uint32_t> stripUnder(int32_t p) {
     const Pile& pile = engine.piles[p];
     int32_t u = engine.unit;
     std::vector<uint32_t> pixels;
-    for (int32_t y = pile.gridY * u; y < (pile.gridY + 6) * u; ++y)
-        for (int32_t x = (pile.gridX - 8) * u; x < pile.gridX * u; ++x)
+    for (int32_t y = (pile.gridY + 6) * u; y < (pile.gridY + 9) * u; ++y)
+        for (int32_t x = (pile.gridX - 9) * u; x < (pile.gridX + 13) * u; ++x)
             pixels.push_back(plat::readPixel(plat::visiblePage(), x, y));
     return pixels;
 }
@@ -157,17 +157,17 @@ TEST_F(ShownEnd, VierJahreszeitenShowsWhereTheFoundationsEnd) {
     for (int32_t ruleSet : {1, 3}) {
         ASSERT_NO_FATAL_FAILURE(startShippedTable("vier_jahreszeiten", ruleSet, 1));
         int32_t g1 = ::pileNamed("g1");
-        std::vector<uint32_t> shown = stripLeftOf(g1);
+        std::vector<uint32_t> shown = stripUnder(g1);
         EXPECT_TRUE(holdsText(shown)) << ruleSet;
         EXPECT_EQ(getPileAttribute(g1, "folgeende", ""), valueNames[below(engine.randomValue)]);
 
         // The same end value draws the same text; another one another text.
         engine.piles[g1].endValue = static_cast<int8_t>(above(engine.randomValue));
         redrawTable(0);
-        EXPECT_NE(stripLeftOf(g1), shown) << ruleSet;
+        EXPECT_NE(stripUnder(g1), shown) << ruleSet;
         engine.piles[g1].endValue = static_cast<int8_t>(below(engine.randomValue));
         redrawTable(0);
-        EXPECT_EQ(stripLeftOf(g1), shown) << ruleSet;
+        EXPECT_EQ(stripUnder(g1), shown) << ruleSet;
     }
 }
 
@@ -175,10 +175,10 @@ TEST_F(ShownEnd, VierJahreszeitenShowsTheEndOfTheChosenDirection) {
     for (bool upwards : {true, false}) {
         ASSERT_NO_FATAL_FAILURE(startShippedTable("vier_jahreszeiten", 3, 1));
         int32_t g1 = ::pileNamed("g1");
-        std::vector<uint32_t> before = stripLeftOf(g1);
+        std::vector<uint32_t> before = stripUnder(g1);
         ASSERT_NO_FATAL_FAILURE(layTheSecondCard(upwards));
         EXPECT_EQ(engine.piles[g1].endValue, upwards ? below(engine.randomValue) : above(engine.randomValue));
-        std::vector<uint32_t> after = stripLeftOf(g1);
+        std::vector<uint32_t> after = stripUnder(g1);
         EXPECT_TRUE(holdsText(after)) << upwards;
         EXPECT_EQ(after == before, upwards) << upwards;
     }
