@@ -18,6 +18,7 @@
 #include "process.h"
 #include "screen.h"
 #include "settings_screen.h"
+#include "statistics.h"
 #include "users.h"
 
 namespace {
@@ -29,12 +30,6 @@ namespace {
 void takeSignals() {
     std::signal(SIGPIPE, SIG_IGN);
     for (int ending : {SIGTERM, SIGHUP, SIGINT}) std::signal(ending, SIG_DFL);
-}
-
-std::string readDataPath() {
-    std::vector<std::string> lines;
-    if (!plat::readTextLines("datenpfad", lines) || lines.empty()) return "";
-    return lines[0];
 }
 
 void openManagerScreen() {
@@ -54,6 +49,12 @@ std::vector<CatalogEntry>& shownList() {
 }
 
 } // namespace
+
+std::string readDataPath() {
+    std::vector<std::string> lines;
+    if (!plat::readTextLines("datenpfad", lines, maxShortFileBytes) || lines.empty()) return "";
+    return lines[0];
+}
 
 bool startRevisionQuery(plat::ChildProcess& engine) {
     return plat::startProcess("tolvern", {"-v"}, engine);
@@ -144,6 +145,7 @@ void runManager() {
     plat::clearScreen(libraryPalette.backgroundColour);
     plat::locateText(17, 38);
     plat::printLine("Daten werden gelesen ...");
+    removeStaleUserTemporaries();
     scanCatalog();
     readInactiveList();
     readAverageCache();

@@ -174,8 +174,7 @@ void playPatience(CatalogEntry& entry) {
                 return;
             }
             if (outcome == outcomeDescriptionMissing) ask(descriptionMissing, okButton);
-            recordGame(entry, outcome, points, seconds);
-            writeStatistics(entry);
+            recordGameInFile(entry, outcome, points, seconds);
         }
         if (outcome == outcomeNewGameAsked) {
             choice = choiceNewGame;

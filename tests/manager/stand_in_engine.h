@@ -1,6 +1,7 @@
 // A stand-in for tolvern in the program folder: it answers "-v", records every
 // game's arguments in engine_calls, deletes the save file it resumes, prints the
 // next line of engine_results, and for a saved game (outcome 3) writes a save file.
+// The line "both" is a lost game of 3 points that waits for a second game to start.
 #pragma once
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,12 @@ line=$(sed -n "${n}p" "$here/engine_results")
 case "$line" in
   " 196"*) printf '\000\000\000\000\054\164\002\040\002\000\000\000rest of the game' > "$save" ;;
   sleep) sleep 30 ;;
+  both*) # a lost game that ends only once a second game has begun, at most 30 s later
+    i=0; while [ "$(wc -l < "$here/engine_calls")" -lt 2 ] && [ $i -lt 600 ];
+    do sleep 0.05;
+    i = $((i + 1));
+    done line = " 131075";
+    ;
 esac
 printf '%s\r\n' "$line"
 )";
