@@ -202,6 +202,7 @@ TEST_F(ChartTest, TheOverallAverageIsDottedAndTheTopLabelMovesForThreeDigits) {
 // pile anywhere in the int32 range: the figures are those of the counts, and
 // a pile that far off is held where it is never seen.
 TEST_F(ChartTest, CountsAtTheLimitAndPilesFarOffKeepTheirArithmetic) {
+    entry.pointsMax = 104; // a point's y is 160 - its points
     PatienceStatistics& s = *entry.statistics;
     s.wins[1] = INT32_MAX;
     s.losses[1] = INT32_MAX;

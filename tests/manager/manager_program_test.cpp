@@ -230,14 +230,18 @@ TEST_F(ManagerProgramTest, LineFilesOfNothingButLineEndsCostTheStartOnlyTheirBou
     const std::string script = "100 screenshot " + (folder / "list.bmp").string() + "\n200 key ESC\n";
     long usual = 0, bombed = 0;
     ASSERT_EQ(finish(start(script, "a"), usual), 0) << read("stderr_a");
-    const std::string lineEnds(50 << 20, '\n');
-    write("benutzer/aktuellerBenutzer", "bert\r\n" + lineEnds);
-    write("benutzer/bert/inaktiv", "golf\r\n" + lineEnds);
-    write("spiele/schnitt", lineEnds);
+    const size_t bomb = 50 << 20;
+    {
+        // Gone before the start: a forked child counts its parent's memory until it execs.
+        const std::string lineEnds(bomb, '\n');
+        write("benutzer/aktuellerBenutzer", "bert\r\n" + lineEnds);
+        write("benutzer/bert/inaktiv", "golf\r\n" + lineEnds);
+        write("spiele/schnitt", lineEnds);
+    }
     EXPECT_EQ(finish(start(script, "b"), bombed), 0) << read("stderr_b");
     EXPECT_TRUE(listShown((folder / "list.bmp").string()));
     EXPECT_LT(bombed, usual + 32 * 1024) << usual;
-    EXPECT_EQ(fs::file_size(folder / "benutzer" / "aktuellerBenutzer"), lineEnds.size() + 6);
+    EXPECT_EQ(fs::file_size(folder / "benutzer" / "aktuellerBenutzer"), bomb + 6);
     EXPECT_EQ(read("benutzer/bert/inaktiv"), "golf\r\n"); // read, then written at the end
 }
 
