@@ -230,13 +230,17 @@ TEST_F(ManagerProgramTest, LineFilesOfNothingButLineEndsCostTheStartOnlyTheirBou
     const std::string script = "100 screenshot " + (folder / "list.bmp").string() + "\n200 key ESC\n";
     long usual = 0, bombed = 0;
     ASSERT_EQ(finish(start(script, "a"), usual), 0) << read("stderr_a");
+    // Written a piece at a time: a forked child counts the memory of its parent
+    // until it execs, and the test's own copy of 50 MB must not be measured.
     const size_t bomb = 50 << 20;
-    {
-        // Gone before the start: a forked child counts its parent's memory until it execs.
-        const std::string lineEnds(bomb, '\n');
-        write("benutzer/aktuellerBenutzer", "bert\r\n" + lineEnds);
-        write("benutzer/bert/inaktiv", "golf\r\n" + lineEnds);
-        write("spiele/schnitt", lineEnds);
+    const std::string piece(1 << 20, '\n');
+    for (const auto& [name, first] :
+         {std::pair<const char*, const char*>{"benutzer/aktuellerBenutzer", "bert\r\n"},
+          {"benutzer/bert/inaktiv", "golf\r\n"},
+          {"spiele/schnitt", ""}}) {
+        std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+        out << first;
+        for (size_t written = 0; written < bomb; written += piece.size()) out << piece;
     }
     EXPECT_EQ(finish(start(script, "b"), bombed), 0) << read("stderr_b");
     EXPECT_TRUE(listShown((folder / "list.bmp").string()));
