@@ -271,7 +271,9 @@ bool readSavedGame(SaveReader& in, SavedGame& game) {
           &game.pointsStart, &game.currentLevel, &game.stockPile, &game.descriptionVersion, &game.tableColour,
           &game.stopMarkColour, &game.correctMarkColour})
         *field = in.int32();
-    if (!in.ok || !inRange(game.tableColumns, 32, 120) || !inRange(game.tableRows, 20, 60)) return false;
+    if (!in.ok || !inRange(game.tableColumns, 32, 120) || !inRange(game.tableRows, 20, 60) ||
+        !inRange(game.deckPoolCount, 0, deckPoolSize))
+        return false;
 
     int32_t linkCount = in.count(linkBytes);
     for (int32_t i = 1; in.ok && i <= linkCount; ++i) {
@@ -369,13 +371,6 @@ void takeOver(SavedGame& game) {
 }
 
 } // namespace
-
-bool isPlainName(const std::string& name) {
-    if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
-    for (unsigned char c : name)
-        if (c < 32 || c == 127 || c == '/' || c == '\\' || c == ':') return false;
-    return true;
-}
 
 std::string saveGamePath() {
     if (!isPlainName(engine.playerName) || !isPlainName(engine.patienceName)) return "";

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "plain_name.h" // the names that saveGamePath accepts
+
 enum GameOutcome : int32_t {
     outcomeWon = 1,
     outcomeLost = 2,
@@ -31,9 +33,6 @@ ResumeResult loadSavedGame();
 // The result line as printed: " " + number + CR LF.
 std::string resultLine(int32_t outcome, int32_t points);
 
-// A name that may become one component of a path: not empty, not ".", no "/",
-// "\", ":", "..", nor control characters.
-bool isPlainName(const std::string& name);
 // The player's save file of this patience; "" when either name is not plain.
 std::string saveGamePath();
 // The save file's bytes for the current game, and reading them back into the

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "files.h"
+#include "plain_name.h"
 #include "statistics.h"
 #include "text_convert.h"
 
@@ -180,6 +181,8 @@ void sortStrings(std::vector<std::string>& list, int32_t first, int32_t last) {
 void scanCatalog() {
     const std::string folder = manager.dataPath + "spiele\\";
     for (const std::string& name : plat::listFolder(folder + "*.xml", plat::ListFilter::Files)) {
+        // The name goes into paths and onto the engine's command line.
+        if (!isPlainName(name.substr(0, name.size() - 4))) continue;
         XmlFile* file = openXmlFile(folder + name, maxDescriptionBytes);
         if (file == nullptr) continue;
         XmlElement root = parseXmlElement("", file);
@@ -195,10 +198,11 @@ void scanCatalog() {
 
 void readInactiveList() {
     for (CatalogEntry& entry : manager.installedEntries) entry.inactive = 0;
-    std::vector<std::string> lines;
-    if (!plat::readTextLines(userFolder() + "\\inaktiv", lines)) return;
-    for (const std::string& line : lines)
+    std::string text;
+    if (!plat::readFileStart(userFolder() + "\\inaktiv", text, maxLineFileBytes)) return;
+    plat::forEachLine(text, [](const std::string& line) {
         if (CatalogEntry* entry = installedEntryNamed(line)) entry->inactive = -1;
+    });
 }
 
 void writeInactiveList() {
@@ -209,14 +213,14 @@ void writeInactiveList() {
 }
 
 void readAverageCache() {
-    std::vector<std::string> lines;
-    if (!plat::readTextLines(manager.dataPath + "spiele\\schnitt", lines)) return;
-    for (const std::string& line : lines) {
+    std::string text;
+    if (!plat::readFileStart(manager.dataPath + "spiele\\schnitt", text, maxLineFileBytes)) return;
+    plat::forEachLine(text, [](const std::string& line) {
         size_t tab = line.find('\t');
         const std::string name = tab == std::string::npos ? line : line.substr(tab + 1);
         if (CatalogEntry* entry = installedEntryNamed(name))
             entry->overallAverage = roundToInt32(readNumber(line));
-    }
+    });
 }
 
 void buildPlayList() {

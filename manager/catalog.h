@@ -30,6 +30,10 @@ void sortStrings(std::vector<std::string>& list, int32_t first, int32_t last);
 // Descriptions larger than this are left out, as the engine refuses them too.
 constexpr uintmax_t maxDescriptionBytes = 1024 * 1024;
 
+// The inactive list and the averages cache are read this far; a longer file's
+// rest is ignored.
+constexpr size_t maxLineFileBytes = 1024 * 1024;
+
 // Appends an entry (statistics loaded) for every description of DataFolder\spiele
 // whose root is `spiel`, then sorts installedEntries.
 void scanCatalog();

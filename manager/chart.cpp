@@ -15,10 +15,11 @@ const std::array<int32_t, historySlots + 1>& historyOf(const CatalogEntry& entry
     return entry.statistics->history[size_t(std::clamp(entry.statistics->currentRuleSet, 1, maxRuleSets))];
 }
 
-int32_t gamesOf(const CatalogEntry& entry) {
+// Each count may stand anywhere in its file: their sum needs 64 bits.
+int64_t gamesOf(const CatalogEntry& entry) {
     const PatienceStatistics& s = *entry.statistics;
     const size_t r = size_t(std::clamp(s.currentRuleSet, 1, maxRuleSets));
-    return s.wins[r] + s.losses[r];
+    return int64_t(s.wins[r]) + s.losses[r];
 }
 
 // A description without punktemax has no scale of its own: the chart then
@@ -42,11 +43,11 @@ std::string formatAverage(double value) {
 }
 
 std::string recentAverageText(const CatalogEntry& entry) {
-    const int32_t games = gamesOf(entry);
+    const int64_t games = gamesOf(entry);
     if (games <= 0) return "0";
     double sum = 0;
     for (int32_t slot = 1; slot <= historySlots; ++slot) sum += historyOf(entry)[size_t(slot)];
-    return formatAverage(sum / std::min(games, historySlots));
+    return formatAverage(sum / double(std::min<int64_t>(games, historySlots)));
 }
 
 void drawHistoryChart(const CatalogEntry& entry) {
@@ -80,7 +81,7 @@ void drawHistoryChart(const CatalogEntry& entry) {
     }
 
     const auto& history = historyOf(entry);
-    const int32_t shown = std::min(gamesOf(entry), historySlots);
+    const int32_t shown = int32_t(std::clamp<int64_t>(gamesOf(entry), 0, historySlots));
     plat::fillCircle(630, y(history[1]), 2, white);
     for (int32_t j = 2; j <= shown; ++j) {
         const int32_t x = 5 * (j - 1) + 630;

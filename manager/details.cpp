@@ -101,8 +101,11 @@ void readPile(XmlElement& element, PreviewPile& p, const PreviewLayout& layout,
         p.letter = uint8_t(shortName[0]);
     if (p.letter < 33 || p.letter > 127) p.letter = 'X';
     p.id = getXmlAttribute(element, "id");
-    p.gridX = std::min(integerOf(getXmlAttribute(element, "x")), layout.gridWidth);
-    p.gridY = std::min(integerOf(getXmlAttribute(element, "y")), layout.gridHeight);
+    // A pile further off than its dealt cards can fan (two places a card) never
+    // comes into view; the bound keeps the miniature's pixel sums inside 32 bits.
+    constexpr int32_t furthestOff = -4 * maxPreviewCards;
+    p.gridX = std::clamp(integerOf(getXmlAttribute(element, "x")), furthestOff, layout.gridWidth);
+    p.gridY = std::clamp(integerOf(getXmlAttribute(element, "y")), furthestOff, layout.gridHeight);
     p.visible = maxPreviewCards;
     readPileChildren(p, element.content);
 }
@@ -198,7 +201,7 @@ void drawStatistics(const CatalogEntry& entry, const DetailsView& view, int32_t 
     const PatienceStatistics& s = *entry.statistics;
     const size_t r = size_t(currentRuleSetOf(entry));
     const uint32_t ink = plat::drawColour();
-    const int32_t games = s.wins[r] + s.losses[r];
+    const int64_t games = int64_t(s.wins[r]) + s.losses[r]; // each may stand at the int32 limit
     plat::drawText(20, y,
                    "Sie haben die Patience bisher " + std::to_string(games) + " mal gespielt und dabei " +
                        std::to_string(s.wins[r]) + " mal gewonnen und " + std::to_string(s.losses[r]) +
@@ -344,9 +347,9 @@ std::vector<std::string> breakInstructions(const std::string& instructions) {
     return lines;
 }
 
-std::string averageText(int32_t totalPoints, int32_t games) {
+std::string averageText(int32_t totalPoints, int64_t games) {
     if (totalPoints <= 0 || games <= 0) return "0";
-    return formatAverage(double(totalPoints) / games);
+    return formatAverage(double(totalPoints) / double(games));
 }
 
 int32_t showDetails(CatalogEntry& entry) {

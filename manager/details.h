@@ -52,7 +52,7 @@ void drawMiniature(const PreviewLayout& layout);
 std::vector<std::string> breakInstructions(const std::string& text);
 
 // "Im Durchschnitt ..." average: "0" unless totalPoints is above 0.
-std::string averageText(int32_t totalPoints, int32_t games);
+std::string averageText(int32_t totalPoints, int64_t games);
 
 // Shows the view until the user goes back: 0, or -27 for the window's close button.
 int32_t showDetails(CatalogEntry& entry);

@@ -18,6 +18,7 @@
 #include "process.h"
 #include "screen.h"
 #include "settings_screen.h"
+#include "statistics.h"
 #include "termination.h"
 #include "users.h"
 
@@ -30,12 +31,6 @@ namespace {
 void takeSignals() {
     std::signal(SIGPIPE, SIG_IGN);
     for (int ending : {SIGTERM, SIGHUP, SIGINT}) std::signal(ending, SIG_DFL);
-}
-
-std::string readDataPath() {
-    std::vector<std::string> lines;
-    if (!plat::readTextLines("datenpfad", lines) || lines.empty()) return "";
-    return lines[0];
 }
 
 void openManagerScreen() {
@@ -58,6 +53,12 @@ std::vector<CatalogEntry>& shownList() {
 }
 
 } // namespace
+
+std::string readDataPath() {
+    std::vector<std::string> lines;
+    if (!plat::readTextLines("datenpfad", lines, maxShortFileBytes) || lines.empty()) return "";
+    return lines[0];
+}
 
 bool startRevisionQuery(plat::ChildProcess& engine) {
     return plat::startProcess("tolvern", {"-v"}, engine);
@@ -148,6 +149,7 @@ void runManager() {
     plat::clearScreen(libraryPalette.backgroundColour);
     plat::locateText(17, 38);
     plat::printLine("Daten werden gelesen ...");
+    removeStaleUserTemporaries();
     scanCatalog();
     readInactiveList();
     // From here a window destroyed or a display lost ends the manager as its own end

@@ -9,6 +9,7 @@
 #include "http_client.h"
 #include "manager_state.h"
 #include "message_box.h"
+#include "plain_name.h"
 #include "screen.h"
 #include "statistics.h"
 #include "xml_reader.h"
@@ -81,6 +82,13 @@ void offerItem(const std::string& name, int32_t version) {
     manager.onlineEntries.push_back(std::move(entry));
 }
 
+// A name the server lists twice is offered, and so installed, once.
+bool isOffered(const std::string& name) {
+    for (const CatalogEntry& entry : manager.onlineEntries)
+        if (entry.fileName == name) return true;
+    return false;
+}
+
 void readVersionList(const std::string& v) {
     const size_t v1 = v.find("VERSION ");
     if (v1 == std::string::npos || !hasHeaderEnd(v)) return;
@@ -94,7 +102,7 @@ void readVersionList(const std::string& v) {
         if (p == std::string::npos) break;
         const int32_t version = roundToInt32(readNumber(rest.substr(0, 6)));
         const std::string name = pieceOf(rest, 7, p);
-        if (isPlainFileName(name)) offerItem(name, version);
+        if (isPlainName(name) && !isOffered(name)) offerItem(name, version);
         rest.erase(0, p + 4);
     }
 }
@@ -117,18 +125,11 @@ std::string versionText(uint32_t revision) {
 
 std::string updateServerHost() {
     std::vector<std::string> lines;
-    if (!plat::readTextLines("updateserver", lines) || lines.empty()) return "localhost";
+    if (!plat::readTextLines("updateserver", lines, maxShortFileBytes) || lines.empty()) return "localhost";
     std::string host = lines[0];
     host.erase(0, host.find_first_not_of(" \t"));
     host.erase(host.find_last_not_of(" \t") + 1);
     return host.empty() ? "localhost" : host;
-}
-
-bool isPlainFileName(const std::string& name) {
-    if (name.empty()) return false;
-    for (unsigned char c : name)
-        if (c < 32 || c == '/' || c == '\\' || c == ':') return false;
-    return true;
 }
 
 uint32_t versionWordAt(const std::string& text, size_t at) {
@@ -154,7 +155,7 @@ void installOnlineEntry(int32_t i) {
         1)
         return;
     const CatalogEntry offered = manager.onlineEntries[size_t(i)];
-    if (!isPlainFileName(offered.fileName) ||
+    if (!isPlainName(offered.fileName) ||
         !writeDescription(offered.fileName, downloadDescription(offered.fileName))) {
         showMessageDialog("Die Patience konnte nicht installiert werden.\\nBitte versuchen Sie es "
                           "sp\xc3\xa4ter noch einmal.",

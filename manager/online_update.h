@@ -8,10 +8,6 @@
 // "localhost" when there is none.
 std::string updateServerHost();
 
-// A name from the server that may become part of a path and a request: not
-// empty, no "/", "\", ":" and no control characters.
-bool isPlainFileName(const std::string& name);
-
 // The version text at position at (0-based) of text: major*2^28 + minor*2^20 + build.
 uint32_t versionWordAt(const std::string& text, size_t at);
 

@@ -188,8 +188,7 @@ void playPatience(CatalogEntry& entry) {
                 return;
             }
             if (outcome == outcomeDescriptionMissing && !ending) ask(descriptionMissing, okButton);
-            recordGame(entry, outcome, points, seconds);
-            writeStatistics(entry);
+            recordGameInFile(entry, outcome, points, seconds);
         }
         if (ending) endManager();
         if (outcome == outcomeNewGameAsked) {

@@ -294,7 +294,9 @@ std::string settingsFilePath() {
 
 void readSettingsFile() {
     std::vector<std::string> lines;
-    if (!plat::fileExists(settingsFilePath()) || !plat::readTextLines(settingsFilePath(), lines)) return;
+    if (!plat::fileExists(settingsFilePath()) ||
+        !plat::readTextLines(settingsFilePath(), lines, maxShortFileBytes))
+        return;
     lines.resize(5); // a missing line reads as 0
     manager.settingCardSet = lines[0];
     const std::string& back = lines[1];

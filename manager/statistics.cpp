@@ -1,7 +1,6 @@
 #include "statistics.h"
 
 #include <algorithm>
-#include <fstream>
 #include <vector>
 
 #include "catalog.h"
@@ -57,26 +56,63 @@ std::string statisticsPath(const std::string& userName, const std::string& fileN
     return manager.dataPath + "benutzer\\" + userName + "\\" + fileName + ".stat";
 }
 
-void readStatistics(const std::string& userName, CatalogEntry& entry) {
-    const std::string path = statisticsPath(userName, entry.fileName);
+namespace {
+
+// The file's values into the entry; false, with the entry unchanged, when there
+// is no file that can be read.
+bool loadStatistics(const std::string& path, CatalogEntry& entry) {
+    ValueReader reader;
+    if (!plat::readBinaryFile(path, reader.text, maxStatisticsBytes)) return false;
     const int32_t ruleSets = ruleSetCountOf(entry);
     PatienceStatistics& s = *entry.statistics;
-    ValueReader reader;
-    if (plat::readBinaryFile(path, reader.text, maxStatisticsBytes)) {
-        for (int32_t k = 1; k <= ruleSets; ++k)
-            for (int32_t* field : fieldsOf(s, k)) *field = reader.next();
-        s.currentRuleSet = reader.next();
-        if (s.currentRuleSet < 1 || s.currentRuleSet > ruleSets) s.currentRuleSet = 1;
-        return;
-    }
-    zeroStatistics(entry);
-    // A new file replaces nothing, so it needs no temporary file.
+    for (int32_t k = 1; k <= ruleSets; ++k)
+        for (int32_t* field : fieldsOf(s, k)) *field = reader.next();
+    s.currentRuleSet = reader.next();
+    if (s.currentRuleSet < 1 || s.currentRuleSet > ruleSets) s.currentRuleSet = 1;
+    return true;
+}
+
+std::string zeroedText(int32_t ruleSets) {
     std::string zeroed;
     for (int32_t k = 1; k <= ruleSets; ++k) {
         for (int i = 1; i < valuesPerRuleSet; ++i) zeroed += "0,";
         zeroed += " 0\r\n";
     }
-    std::ofstream(plat::nativePath(path), std::ios::binary) << zeroed;
+    return zeroed;
+}
+
+// Another manager of the same user may record a game meanwhile; it takes the
+// lock only for a read and a write, so a lock held longer is a hung process.
+constexpr int lockWaitMs = 3000;
+
+} // namespace
+
+void readStatistics(const std::string& userName, CatalogEntry& entry) {
+    const std::string path = statisticsPath(userName, entry.fileName);
+    if (loadStatistics(path, entry)) return;
+    zeroStatistics(entry);
+    // Only a missing file is created: one that is there but cannot be read (a
+    // folder, a FIFO, a device, no permission) is left as it is, and the first
+    // recorded game replaces it.
+    if (!plat::pathExists(path)) plat::writeBinaryFileAtomic(path, zeroedText(ruleSetCountOf(entry)));
+}
+
+void recordGameInFile(CatalogEntry& entry, int32_t outcome, int32_t points, int32_t seconds) {
+    const std::string path = statisticsPath(manager.userName, entry.fileName);
+    plat::FolderLock lock = plat::lockFolder(userFolder(), lockWaitMs);
+    // The rule set is the one just played, whatever the file says.
+    const int32_t played = entry.statistics->currentRuleSet;
+    loadStatistics(path, entry);
+    entry.statistics->currentRuleSet = played;
+    recordGame(entry, outcome, points, seconds);
+    writeStatistics(entry);
+    plat::unlockFolder(lock);
+}
+
+void removeStaleUserTemporaries() {
+    plat::removeStaleTemporariesIn(userFolder(), [](const std::string& name) {
+        return name == "inaktiv" || (name.size() > 5 && name.compare(name.size() - 5, 5, ".stat") == 0);
+    });
 }
 
 std::string statisticsText(const CatalogEntry& entry) {

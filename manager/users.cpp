@@ -1,6 +1,5 @@
 #include "users.h"
 
-#include <fstream>
 #include <vector>
 
 #include "catalog.h"
@@ -26,10 +25,15 @@ bool isValidUserName(const std::string& name) {
     return true;
 }
 
+// A name and its line end; a longer first line is no user name anyway.
+constexpr size_t maxCurrentUserBytes = 64;
+
 std::string readCurrentUser() {
-    std::vector<std::string> lines;
-    if (!plat::readTextLines(currentUserPath(), lines) || lines.empty()) return "";
-    return isValidUserName(lines[0]) ? lines[0] : "";
+    std::string text;
+    if (!plat::readFileStart(currentUserPath(), text, maxCurrentUserBytes)) return "";
+    std::string name = text.substr(0, text.find('\n'));
+    if (!name.empty() && name.back() == '\r') name.pop_back();
+    return isValidUserName(name) ? name : "";
 }
 
 void writeCurrentUser() {
@@ -40,7 +44,7 @@ void prepareUserFolder() {
     const std::string folder = userFolder();
     if (plat::folderExists(folder)) return;
     if (!plat::makeFolder(folder)) return;
-    std::ofstream(plat::nativePath(folder + "\\inaktiv"), std::ios::binary); // a new, empty list
+    plat::writeBinaryFileAtomic(folder + "\\inaktiv", ""); // a new, empty list
 }
 
 void runFirstRun() {

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <functional>
 
 #include "screen.h"
 
@@ -53,6 +54,25 @@ bool writeAll(int fd, const std::string& bytes) {
         done += size_t(n);
     }
     return true;
+}
+
+// Reads fd from where it stands into bytes until its end or until bytes hold
+// maxBytes; whether more would have followed is found by asking for one byte more.
+enum class ReadEnd { whole, cut, failed };
+ReadEnd readUpTo(int fd, std::string& bytes, size_t maxBytes) {
+    char buffer[65536];
+    for (;;) {
+        size_t room = maxBytes - std::min(maxBytes, bytes.size());
+        size_t wanted = room < sizeof buffer ? room + 1 : sizeof buffer;
+        ssize_t n = read(fd, buffer, wanted);
+        if (n < 0) return ReadEnd::failed;
+        if (n == 0) return ReadEnd::whole;
+        if (size_t(n) > room) {
+            bytes.append(buffer, room);
+            return ReadEnd::cut;
+        }
+        bytes.append(buffer, size_t(n));
+    }
 }
 
 } // namespace
@@ -113,19 +133,24 @@ std::vector<std::string> listFolder(const std::string& mask, ListFilter filter) 
     return names;
 }
 
+void forEachLine(const std::string& text, const std::function<void(const std::string&)>& onLine) {
+    size_t start = 0;
+    std::string line;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        line.assign(text, start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        onLine(line);
+        start = end + 1;
+    }
+}
+
 bool readTextLines(const std::string& path, std::vector<std::string>& lines, size_t maxBytes) {
     std::string bytes;
     if (!readBinaryFile(path, bytes, maxBytes)) return false;
     lines.clear();
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) end = bytes.size();
-        std::string line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        start = end + 1;
-    }
+    forEachLine(bytes, [&lines](const std::string& line) { lines.push_back(line); });
     return true;
 }
 
@@ -154,20 +179,25 @@ bool readBinaryFile(const std::string& path, std::string& bytes, size_t maxBytes
     bytes.clear();
     int fd = openRegularFile(path);
     if (fd < 0) return false;
-    bool ok = true;
-    char buffer[65536];
-    while (ok) {
-        ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        if (bytes.size() + size_t(n) > maxBytes)
-            ok = false;
-        else
-            bytes.append(buffer, size_t(n));
-    }
+    ReadEnd end = readUpTo(fd, bytes, maxBytes);
     close(fd);
-    if (!ok) bytes.clear();
-    return ok;
+    if (end != ReadEnd::whole) bytes.clear();
+    return end == ReadEnd::whole;
+}
+
+bool readFileStart(const std::string& path, std::string& bytes, size_t maxBytes) {
+    bytes.clear();
+    int fd = openRegularFile(path);
+    if (fd < 0) return false;
+    ReadEnd end = readUpTo(fd, bytes, maxBytes);
+    close(fd);
+    if (end == ReadEnd::failed) bytes.clear();
+    return end != ReadEnd::failed;
+}
+
+bool pathExists(const std::string& path) {
+    struct stat info;
+    return lstat(nativePath(path).c_str(), &info) == 0 || errno != ENOENT;
 }
 
 // The temporary file is hidden (leading ".") so that no listing ever shows it.
@@ -232,38 +262,35 @@ bool takeBinaryFile(const std::string& path, std::string& bytes, size_t maxBytes
         close(fd);
         return false;
     }
-    bool ok = true, tooLarge = false;
-    char buffer[65536];
-    while (ok && !tooLarge) {
-        ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        if (bytes.size() + size_t(n) > maxBytes)
-            tooLarge = true;
-        else
-            bytes.append(buffer, size_t(n));
-    }
+    ReadEnd end = readUpTo(fd, bytes, maxBytes);
+    bool ok = end != ReadEnd::failed;
     if (ok)
         unlink(taken.c_str());
     else
         rename(taken.c_str(), native.c_str()); // what could not be read goes back
     close(fd);
-    if (!ok || tooLarge) bytes.clear();
+    if (end != ReadEnd::whole) bytes.clear();
     return ok;
 }
 
 void removeStaleTemporaries(const std::string& path) {
     std::string native = nativePath(path);
-    std::string folder = folderOf(native);
-    std::string prefix = nameOf(temporaryTemplate(native));
-    prefix.resize(prefix.size() - 6); // the six places mkstemp fills
-    DIR* dir = opendir(folder.c_str());
+    std::string name = nameOf(temporaryTemplate(native));
+    name = name.substr(1, name.size() - 8); // the file's name as its temporaries carry it
+    removeStaleTemporariesIn(folderOf(native), [&name](const std::string& target) { return target == name; });
+}
+
+void removeStaleTemporariesIn(const std::string& folder,
+                              const std::function<bool(const std::string&)>& isTarget) {
+    std::string native = nativePath(folder);
+    DIR* dir = opendir(native.c_str());
     if (!dir) return;
     std::vector<std::string> stale;
+    // "." + the file's name + "." + the six places mkstemp fills.
     while (dirent* entry = readdir(dir)) {
         std::string name = entry->d_name;
-        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
-            stale.push_back(folder + "/" + name);
+        if (name.size() < 9 || name[0] != '.' || name[name.size() - 7] != '.') continue;
+        if (isTarget(name.substr(1, name.size() - 8))) stale.push_back(native + "/" + name);
     }
     closedir(dir);
     for (const std::string& file : stale) {
@@ -275,6 +302,27 @@ void removeStaleTemporaries(const std::string& path) {
             unlink(file.c_str());
         close(fd);
     }
+}
+
+FolderLock lockFolder(const std::string& path, int waitMs) {
+    FolderLock lock;
+    int fd = open(nativePath(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return lock;
+    for (int waited = 0;; ++waited) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            lock.fd = fd;
+            return lock;
+        }
+        if (errno != EWOULDBLOCK || waited >= waitMs) break;
+        usleep(1000);
+    }
+    close(fd);
+    return lock;
+}
+
+void unlockFolder(FolderLock& lock) {
+    if (lock.fd >= 0) close(lock.fd); // closing the last descriptor drops the lock
+    lock.fd = -1;
 }
 
 } // namespace plat

@@ -1,6 +1,7 @@
 // Files in the programs' own path form: "\" separates folders.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@ std::vector<std::string> listFolder(const std::string& mask, ListFilter filter);
 // maxBytes is not opened either.
 int openRegularFile(const std::string& path, uintmax_t maxBytes = UINTMAX_MAX);
 
+// Whether anything at all, of whatever kind, stands at the path.
+bool pathExists(const std::string& path);
+
+// Calls onLine for each line of text (CR LF or LF ends) without keeping them.
+void forEachLine(const std::string& text, const std::function<void(const std::string&)>& onLine);
+
 // Text files: lines read with CR LF or LF ends; false when the file can't be
 // read or holds more than maxBytes.
 bool readTextLines(const std::string& path, std::vector<std::string>& lines, size_t maxBytes = SIZE_MAX);
@@ -33,6 +40,9 @@ bool writeTextLines(const std::string& path, const std::vector<std::string>& lin
 
 // Binary files, whole; false for a file that is not regular or holds more than maxBytes.
 bool readBinaryFile(const std::string& path, std::string& bytes, size_t maxBytes = SIZE_MAX);
+// The start of a regular file, at most maxBytes; a longer file's rest is
+// ignored. False when it can't be read.
+bool readFileStart(const std::string& path, std::string& bytes, size_t maxBytes);
 // Through a temporary file in the same folder, renamed over the old one.
 bool writeBinaryFileAtomic(const std::string& path, const std::string& bytes);
 // Takes the file away and reads it whole: it is moved to a private hidden name,
@@ -44,5 +54,17 @@ bool takeBinaryFile(const std::string& path, std::string& bytes, size_t maxBytes
 // Deletes the temporaries that writes of this file left behind when they were
 // killed; a temporary that a running write still holds stays.
 void removeStaleTemporaries(const std::string& path);
+// The same, in one pass over a folder, for every file name that isTarget accepts.
+void removeStaleTemporariesIn(const std::string& folder,
+                              const std::function<bool(const std::string&)>& isTarget);
+
+// An exclusive lock on a folder, held across processes until unlockFolder or
+// the process's end. fd is -1 when it could not be had within waitMs: a holder
+// that hangs must not hold the caller for ever.
+struct FolderLock {
+    int fd = -1;
+};
+FolderLock lockFolder(const std::string& path, int waitMs);
+void unlockFolder(FolderLock& lock);
 
 } // namespace plat

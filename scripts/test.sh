@@ -23,7 +23,8 @@ cmake --build build-asan -j"$jobs"
 
 # Short seeded runs of the libFuzzer targets (clang).
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DBUILD_FUZZERS=ON -DBUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build-fuzz -j"$jobs" --target xml_reader_fuzz save_game_fuzz loader_fuzz
+cmake --build build-fuzz -j"$jobs" --target xml_reader_fuzz save_game_fuzz loader_fuzz manager_files_fuzz \
+  manager_description_fuzz online_update_fuzz engine_files_fuzz resume_fuzz
 (cd build-fuzz && ctest -j"$jobs" --output-on-failure -L '^fuzz$')
 
 cd build

@@ -36,7 +36,9 @@ def description_version(path):
 
 
 def plain_name(name):
-    return name != "" and not any(c in name for c in "/\\:") and all(ord(c) >= 32 for c in name)
+    """The programs' rule: no leading "-" or ".", no "..", "/", "\\" or ":", no control byte."""
+    return (name != "" and name[0] not in "-." and ".." not in name and not any(c in name for c in "/\\:")
+            and all(32 <= ord(c) != 127 for c in name))
 
 
 def main():

@@ -131,7 +131,7 @@ TEST_F(GameStartFaultsTest, SettingsNamesThatAreNoPlainNamesGiveTheStandardSet) 
 
 TEST_F(GameStartFaultsTest, TheDotIsNoPlayerName) {
     EXPECT_FALSE(isPlainName("."));
-    EXPECT_TRUE(isPlainName(".anna"));
+    EXPECT_FALSE(isPlainName(".anna")); // hidden, as the manager never lists it
     engine.playerName = ".";
     engine.patienceName = "t";
     EXPECT_EQ(saveGamePath(), "");

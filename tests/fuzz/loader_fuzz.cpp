@@ -5,54 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "engine_fuzz.h"
 #include "engine_state.h"
 #include "game_start.h"
 #include "loader.h"
 #include "main_loop.h"
 #include "memory_backend.h"
 #include "random.h"
-#include "rules.h"
 #include "screen.h"
-#include "text_number.h"
-
-namespace {
-
-bool withinLimits() {
-    if (engine.deckPoolCount < 0 || engine.deckPoolCount > deckPoolSize) return false;
-    for (int32_t i = 1; i <= engine.pileCount; ++i) {
-        const Pile& pile = engine.piles[i];
-        if (pile.count > maxPileCards || pile.dealtLength > maxDealtPositions) return false;
-    }
-    for (int32_t i = 1; i <= engine.templateCount; ++i) {
-        const PileTemplate& kind = engine.pileTemplates[i];
-        if (kind.nodeCount > maxTemplateNodes || kind.pile.count != 0) return false;
-    }
-    return engine.ruleLinkPool.size() % 12 == 0;
-}
-
-// A message waits for a person and a game end ends the process; both are
-// switched off, everything else the rules do runs.
-void switchOffWaitingStatements(std::vector<RuleRecord>& records, int32_t count) {
-    for (int32_t r = 1; r <= count; ++r) {
-        for (int32_t link = linkHead(records[r].statements); link != 0; link = linkNext(link)) {
-            int32_t kind = num(getItemParameter(link)) & 0x4000F0;
-            if (kind == 0x80 || kind == 0x400000) setItemParameter(link, "0");
-        }
-    }
-}
-
-void runGameStartRules() {
-    resolveJumpTargets(engine.actionRules, engine.actionRuleCount);
-    resolveJumpTargets(engine.phaseRules, engine.phaseRuleCount);
-    switchOffWaitingStatements(engine.actionRules, engine.actionRuleCount);
-    switchOffWaitingStatements(engine.phaseRules, engine.phaseRuleCount);
-    CardPosition target;
-    if (engine.pileCount >= 1) target = {1, 0, engine.piles[1].cards[0]};
-    CardPosition source;
-    runRules(64, target, source, -1);
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // A key now and then answers a wait for a key; the last one lies so far

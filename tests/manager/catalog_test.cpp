@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "manager_fixture.h"
 
 namespace {
@@ -140,6 +144,25 @@ TEST_F(CatalogTest, ScanListsOnlyDescriptionsWhoseRootIsSpiel) {
     EXPECT_FALSE(exists("benutzer/anna/anders.stat"));
 }
 
+// A file name that would read as an engine option, a hidden file, a folder
+// part, a drive or a control byte is no patience name: only the plain one is
+// listed, and no statistics file is made for the others anywhere.
+TEST_F(CatalogTest, TheScanListsOnlyPlainNames) {
+    manager.userName = "anna";
+    std::filesystem::create_directories(folder / "benutzer" / "anna");
+    std::filesystem::create_directories(folder / "spiele" / "a");
+    for (const char* name : {"-v", "-h", "..", ".x", "a\\..\\..\\evil", "c:d", "tab\x01name", "plain"})
+        writeFile(std::string("spiele/") + name + ".xml", description(name, ""));
+    scanCatalog();
+    ASSERT_EQ(manager.installedEntries.size(), 1u);
+    EXPECT_EQ(manager.installedEntries[0].fileName, "plain");
+    std::vector<std::string> made;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(folder))
+        if (item.path().extension() == ".stat")
+            made.push_back(std::filesystem::relative(item.path(), folder));
+    EXPECT_EQ(made, std::vector<std::string>{"benutzer/anna/plain.stat"});
+}
+
 TEST_F(CatalogTest, AnEmptyFolderGivesAnEmptyCatalog) {
     scanCatalog();
     buildPlayList();
@@ -188,6 +211,20 @@ TEST_F(InactiveListTest, TheAverageCacheFillsTheNamedEntries) {
     EXPECT_EQ(manager.installedEntries[0].overallAverage, 12);
     EXPECT_EQ(manager.installedEntries[1].overallAverage, 0);
     EXPECT_EQ(manager.installedEntries[2].overallAverage, 32);
+}
+
+// Beyond the bound the rest of the file is ignored: what stands before it
+// counts, and a file of nothing but line ends costs no more than its bound.
+TEST_F(InactiveListTest, TheListAndTheCacheAreReadUpToTheirBound) {
+    const std::string lineEnds(maxLineFileBytes, '\n');
+    writeFile("benutzer/bert/inaktiv", "golf\r\n" + lineEnds + "adler\r\n");
+    writeFile("spiele/schnitt", "12\tadler\r\n" + lineEnds + "31\tspinne\r\n");
+    readInactiveList();
+    readAverageCache();
+    EXPECT_EQ(manager.installedEntries[0].inactive, 0);
+    EXPECT_EQ(manager.installedEntries[1].inactive, -1);
+    EXPECT_EQ(manager.installedEntries[0].overallAverage, 12);
+    EXPECT_EQ(manager.installedEntries[2].overallAverage, 0);
 }
 
 TEST_F(InactiveListTest, APlayListCopySharesItsEntrysStatistics) {

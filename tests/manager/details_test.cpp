@@ -223,6 +223,29 @@ TEST_F(ChartTest, TheOverallAverageIsDottedAndTheTopLabelMovesForThreeDigits) {
     EXPECT_EQ(pixel(630, 160 - 104), 0xFFFFFFu); // the highest value at the top tick
 }
 
+// Counts read from a statistics file may each stand at the int32 limit, and a
+// pile anywhere in the int32 range: the figures are those of the counts, and
+// a pile that far off is held where it is never seen.
+TEST_F(ChartTest, CountsAtTheLimitAndPilesFarOffKeepTheirArithmetic) {
+    entry.pointsMax = 104; // a point's y is 160 - its points
+    PatienceStatistics& s = *entry.statistics;
+    s.wins[1] = INT32_MAX;
+    s.losses[1] = INT32_MAX;
+    for (int slot = 1; slot <= 25; ++slot) s.history[1][size_t(slot)] = 10;
+    EXPECT_EQ(recentAverageText(entry), "10");
+    EXPECT_EQ(averageText(INT32_MAX, int64_t(INT32_MAX) * 2), "0.5");
+    drawHistoryChart(entry);
+    EXPECT_EQ(pixel(5 * 24 + 630, 160 - 10), 0xFFFFFFu); // all 25 games drawn
+    const PreviewLayout layout = layoutOf("<feld typ=\"grund\" id=\"a\" x=\"-2147483648\" y=\"-1e300\"/>"
+                                          "<feld typ=\"grund\" id=\"b\" x=\"3\" y=\"-2147483648\">"
+                                          "<richtung>unten</richtung><lege anz=\"300\"/></feld>");
+    ASSERT_EQ(layout.previewPileCount, 2);
+    for (int i = 1; i <= 2; ++i) EXPECT_EQ(layout.previewPiles[size_t(i)].gridY, -4 * maxPreviewCards);
+    plat::fillBox(0, 0, 799, 599, 0x000000);
+    drawMiniature(layout);
+    EXPECT_EQ(inked(21, 16, 5 * layout.gridWidth + 29, 5 * layout.gridHeight + 34), 0); // nothing in view
+}
+
 TEST_F(DetailsTest, TheRuleSetSwitchRebuildsTheViewForTheNextRuleSet) {
     writeFile("spiele/zwei.xml",
               description("Zwei", "<regel id=\"a\"><feld typ=\"grund\" id=\"g\" x=\"1\" y=\"1\"/>"

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +72,33 @@ class ManagerProgramTest : public ::testing::Test {
                               (folder / "quendalor").string() + "' 2>'" + (folder / "stderr").string() + "'";
         int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // The same in a process of its own, with the script file and the standard
+    // error named by tag; a manager that hangs is ended after a minute.
+    pid_t start(const std::string& script, const std::string& tag) {
+        write("script_" + tag, script);
+        const std::string command = "cd /tmp && PLATFORM_SCRIPT='" + (folder / ("script_" + tag)).string() +
+                                    "' exec timeout 60 '" + (folder / "quendalor").string() + "' 2>'" +
+                                    (folder / ("stderr_" + tag)).string() + "'";
+        const pid_t pid = fork();
+        if (pid == 0) {
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        return pid;
+    }
+    // Its exit code and the largest memory it and its children held, in KiB.
+    int finish(pid_t pid, long& largestKib) {
+        int status = 0;
+        rusage usage{};
+        if (wait4(pid, &status, 0, &usage) != pid) return -1;
+        largestKib = usage.ru_maxrss;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // Whether the list page was drawn: the first entry's name at the top left.
+    bool listShown(const std::string& shot) {
+        plat::Image page = plat::createImage(800, 600, 0);
+        return plat::loadBmp(shot, page) && plat::imagePixel(page, 10, 70) == 0xFFFFFFu;
     }
     fs::path folder;
 };
@@ -237,6 +267,82 @@ TEST_F(ManagerProgramTest, AnEngineThatNeverAnswersTheSignalIsNotWaitedForLong) 
     EXPECT_EQ(WEXITSTATUS(status), 0) << read("stderr");
     EXPECT_EQ(read("benutzer/bert/adler.stat").substr(0, 4), "0,0,");
     EXPECT_TRUE(fs::exists(folder / "benutzer" / "bert" / "inaktiv"));
+}
+
+// A statistics file that is a FIFO, a folder or a device neither holds the
+// start (an open of a FIFO would wait for a writer) nor is replaced by it.
+TEST_F(ManagerProgramTest, TheStartNeitherWaitsForNorReplacesStatisticsItCannotRead) {
+    existingUser("bert");
+    const fs::path user = folder / "benutzer" / "bert";
+    ASSERT_EQ(mkfifo((user / "golf.stat").c_str(), 0644), 0);
+    fs::create_directory(user / "adler.stat");
+    fs::create_symlink("/dev/zero", user / "spinne.stat");
+    const std::string shot = (folder / "list.bmp").string();
+    long largest = 0;
+    EXPECT_EQ(finish(start("100 screenshot " + shot + "\n200 key ESC\n", "a"), largest), 0)
+        << read("stderr_a");
+    EXPECT_TRUE(listShown(shot));
+    EXPECT_EQ(fs::symlink_status(user / "golf.stat").type(), fs::file_type::fifo);
+    EXPECT_EQ(fs::symlink_status(user / "adler.stat").type(), fs::file_type::directory);
+    EXPECT_EQ(fs::symlink_status(user / "spinne.stat").type(), fs::file_type::symlink);
+}
+
+// The current user, the inactive list and the averages cache followed by 50 MB
+// of line ends: each is read up to its bound, so the start costs a few MB more
+// than usual at most (unbounded, such files took gigabytes), and what stands
+// before the bound counts.
+TEST_F(ManagerProgramTest, LineFilesOfNothingButLineEndsCostTheStartOnlyTheirBound) {
+    existingUser("bert");
+    const std::string script = "100 screenshot " + (folder / "list.bmp").string() + "\n200 key ESC\n";
+    long usual = 0, bombed = 0;
+    ASSERT_EQ(finish(start(script, "a"), usual), 0) << read("stderr_a");
+    // Written a piece at a time: a forked child counts the memory of its parent
+    // until it execs, and the test's own copy of 50 MB must not be measured.
+    const size_t bomb = 50 << 20;
+    const std::string piece(1 << 20, '\n');
+    for (const auto& [name, first] :
+         {std::pair<const char*, const char*>{"benutzer/aktuellerBenutzer", "bert\r\n"},
+          {"benutzer/bert/inaktiv", "golf\r\n"},
+          {"spiele/schnitt", ""}}) {
+        std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+        out << first;
+        for (size_t written = 0; written < bomb; written += piece.size()) out << piece;
+    }
+    EXPECT_EQ(finish(start(script, "b"), bombed), 0) << read("stderr_b");
+    EXPECT_TRUE(listShown((folder / "list.bmp").string()));
+    EXPECT_LT(bombed, usual + 32 * 1024) << usual;
+    EXPECT_EQ(fs::file_size(folder / "benutzer" / "aktuellerBenutzer"), bomb + 6);
+    EXPECT_EQ(read("benutzer/bert/inaktiv"), "golf\r\n"); // read, then written at the end
+}
+
+// Descriptions whose names would read as engine options or lead out of the
+// folder are never listed, so the engine is only ever called with a plain name.
+TEST_F(ManagerProgramTest, OnlyPlainNamesAreListedAndPassedToTheEngine) {
+    existingUser("bert");
+    for (const char* name : {"-v", "-h", "a\\..\\..\\evil", ".versteckt"})
+        write(std::string("spiele/") + name + ".xml", description(name));
+    write("engine_results", " 131075\n");
+    EXPECT_EQ(run(click(100, 82, 100) + "1000 key ESC\n1500 key ESC\n"), 0) << read("stderr");
+    EXPECT_EQ(read("engine_calls").substr(0, 6), "adler ");
+    std::set<std::string> statistics;
+    for (const auto& item : fs::recursive_directory_iterator(folder))
+        if (item.path().extension() == ".stat") statistics.insert(fs::relative(item.path(), folder));
+    EXPECT_EQ(statistics, (std::set<std::string>{"benutzer/bert/adler.stat", "benutzer/bert/golf.stat",
+                                                 "benutzer/bert/spinne.stat"}));
+}
+
+// Two managers of one user, each finishing a lost game of Adler while the
+// other's game runs: both read the statistics at their start, both games count.
+TEST_F(ManagerProgramTest, TwoManagersOfOneUserBothCountTheirGames) {
+    existingUser("bert");
+    write("engine_results", "both\nboth\n");
+    const std::string script = click(100, 82, 100) + "1000 key ESC\n1500 key ESC\n";
+    const pid_t first = start(script, "a");
+    const pid_t second = start(script, "b");
+    long largest = 0;
+    EXPECT_EQ(finish(first, largest), 0) << read("stderr_a");
+    EXPECT_EQ(finish(second, largest), 0) << read("stderr_b");
+    EXPECT_EQ(read("benutzer/bert/adler.stat").substr(0, 6), "0,2,6,");
 }
 
 } // namespace

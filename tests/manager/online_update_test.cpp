@@ -1,4 +1,5 @@
 #include "online_update.h"
+#include "plain_name.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +232,32 @@ TEST_F(OnlineUpdateTest, NamesThatAreNoPlainFileNamesAreSkipped) {
     EXPECT_EQ(requests(".xml"), 1);
 }
 
+// The catalog's own rule for names: a name that would read as an engine option,
+// a hidden file, "..", a folder part, a drive or a control byte is skipped;
+// a name offered twice is offered, requested and installed once.
+TEST_F(OnlineUpdateTest, OnlyPlainNamesAreOfferedAndANameOfferedTwiceOnce) {
+    writeFile(
+        "www/quendalor/version.php",
+        "VERSION 2.0.160812<br>\nVERSION 2.0.160812<br>\n000001 -v<br>000001 ..<br>000001 ...<br>"
+        "000001 .neu<br>000001 a\\b<br>000001 c:d<br>000001 ctl\x01<br>000002 neu<br>000003 neu<br>\r\n");
+    writeFile("www/quendalor/spiele/-v.xml", patience("Option", 1));
+    writeFile("www/quendalor/spiele/.neu.xml", patience("Versteckt", 1));
+    servePlain();
+    fetch();
+    EXPECT_EQ(online(), (std::vector<std::string>{"neu neu"}));
+    EXPECT_EQ(requests(".xml"), 1);
+    script("10 key ENTER\n");
+    installOnlineEntry(0);
+    EXPECT_TRUE(manager.onlineEntries.empty());
+    EXPECT_EQ(installed(), (std::vector<std::string>{"golf 1 -1", "klondike 1 0", "neu 1 0"}));
+    for (const std::string& file : writtenFiles())
+        EXPECT_TRUE(file == "updateserver" || file.rfind("spiele/", 0) == 0 ||
+                    file.rfind("benutzer/anna/", 0) == 0)
+            << file;
+    EXPECT_FALSE(exists("spiele/-v.xml"));
+    EXPECT_FALSE(exists("spiele/.neu.xml"));
+}
+
 TEST_F(OnlineUpdateTest, AServerThatNeverAnswersLeavesTheCacheAndTheManagerGoesOn) {
     writeFile("spiele/schnitt", "7\tklondike\r\n");
     serveHostile("silent");
@@ -330,11 +357,13 @@ TEST_F(OnlineUpdateTest, VersionLinesSayWhetherBothProgramsAreCurrent) {
 TEST(OnlineUpdateNames, PlainFileNamesAndVersionWords) {
     for (const char* bad : {"", "a/b", "a\\b", "c:d", "x\ty",
                             "\x7f"
-                            "ok"})
-        EXPECT_EQ(isPlainFileName(bad), std::string(bad) == "\x7f"
-                                                            "ok")
-            << bad;
-    EXPECT_TRUE(isPlainFileName("klondike"));
+                            "ok",
+                            "-v", ".", "..", ".hidden", "a..b"})
+        EXPECT_FALSE(isPlainName(bad)) << bad;
+    for (const char* good : {"klondike", "a-b", "a.b",
+                             "Gr\x94\xE1"
+                             "e"})
+        EXPECT_TRUE(isPlainName(good)) << good;
     EXPECT_EQ(versionWordAt("VERSION 2.0.160812", 8), 0x2002742Cu);
     EXPECT_EQ(versionWordAt("2.1.000003<br>", 0), 0x20100003u);
     EXPECT_EQ(versionWordAt("", 0), 0u);

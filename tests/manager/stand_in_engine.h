@@ -4,6 +4,7 @@
 // A line "on signal RESULT" waits (engine_waiting shows it does) until a
 // termination signal comes, then answers RESULT; "silent" waits as well but
 // never answers.
+// The line "both" is a lost game of 3 points that waits for a second game to start.
 #pragma once
 #include <filesystem>
 #include <fstream>
@@ -11,7 +12,7 @@
 
 inline void installStandInEngine(const std::filesystem::path& programFolder) {
     const auto path = programFolder / "tolvern";
-    std::ofstream(path) << R"(#!/bin/sh
+    std::ofstream(path) << R"sh(#!/bin/sh
 here=$(dirname "$0")
 if [ "$1" = "-v" ]; then printf '537031724\r\n'; exit 0; fi
 printf '%s\n' "$*" >> "$here/engine_calls"
@@ -36,9 +37,12 @@ case "$line" in
     : > "$here/engine_waiting"
     wait
     exit 1 ;;
+  both*) # a lost game that ends only once a second game has begun, at most 30 s later
+    i=0; while [ "$(wc -l < "$here/engine_calls")" -lt 2 ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done
+    line=" 131075" ;;
 esac
 answer
-)";
+)sh";
     std::filesystem::permissions(path, std::filesystem::perms::owner_all |
                                            std::filesystem::perms::group_read |
                                            std::filesystem::perms::group_exec);

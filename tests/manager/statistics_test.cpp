@@ -1,6 +1,13 @@
 #include "statistics.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "manager_fixture.h"
 
@@ -38,6 +45,69 @@ TEST_F(StatisticsTest, AMissingFileIsCreatedZeroed) {
     readStatistics("anna", entry);
     EXPECT_EQ(stats().wins[1], 0);
     EXPECT_EQ(stats().currentRuleSet, 1);
+}
+
+// A statistics file that is there but cannot be read - a FIFO (whose open
+// must not wait for a writer), a folder, a device, one far too large - is left
+// as it is at the start; the statistics start from zeros in memory, and the
+// first recorded game replaces the file.
+TEST_F(StatisticsTest, AFileThatCannotBeReadIsNotReplacedUntilAGameIsRecorded) {
+    const auto path = folder / "benutzer" / "anna" / "spinne.stat";
+    const std::string large(2 * 1024 * 1024, '1');
+    const std::vector<std::function<void()>> makers = {
+        [&] { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
+        [&] { std::filesystem::create_directory(path); },
+        [&] { std::filesystem::create_symlink("/dev/zero", path); },
+        [&] { writeFile("benutzer/anna/spinne.stat", large); },
+    };
+    for (size_t k = 0; k < makers.size(); ++k) {
+        std::filesystem::remove_all(path);
+        makers[k]();
+        const auto kind = std::filesystem::symlink_status(path).type();
+        stats().wins[1] = 3;
+        readStatistics("anna", entry);
+        EXPECT_EQ(stats().wins[1], 0) << k;
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), kind) << k;
+        if (k == 3) EXPECT_EQ(readFile("benutzer/anna/spinne.stat"), large);
+        if (k == 1) continue; // a folder cannot be replaced by a file
+        recordGameInFile(entry, outcomeLost, 7, 30);
+        EXPECT_EQ(readFile("benutzer/anna/spinne.stat").substr(0, 6), "0,1,7,") << k;
+    }
+}
+
+// Two managers of one user each hold the statistics they read at their start;
+// each game is added to what the file holds when it is recorded, so neither
+// manager's game is lost.
+TEST_F(StatisticsTest, GamesRecordedByTwoManagersOfOneUserBothCount) {
+    CatalogEntry other = entry;
+    other.statistics = std::make_shared<PatienceStatistics>();
+    readStatistics("anna", entry);
+    readStatistics("anna", other);
+    other.statistics->currentRuleSet = 2; // the other manager plays the second rule set
+    recordGameInFile(entry, outcomeLost, 5, 40);
+    recordGameInFile(other, outcomeWon, 9, 50);
+    recordGameInFile(other, outcomeLost, 3, 20);
+    readStatistics("anna", entry);
+    EXPECT_EQ(stats().losses[1], 1);
+    EXPECT_EQ(stats().totalPoints[1], 5);
+    EXPECT_EQ(stats().wins[2], 1);
+    EXPECT_EQ(stats().losses[2], 1);
+    EXPECT_EQ(stats().history[2][2], 3);
+    EXPECT_EQ(stats().currentRuleSet, 2); // the rule set of the last game recorded
+}
+
+// A kill during a write leaves the hidden temporary behind; the next start
+// clears those of the statistics files and the inactive list, and nothing else.
+TEST_F(StatisticsTest, TheStartRemovesStaleTemporariesOfTheUsersFiles) {
+    for (const char* name : {".spinne.stat.Ab12Cd", ".inaktiv.XyZ789", ".spinne.sav.Qr5T6u", ".notiz.a1b2c3",
+                             "spinne.stat", ".inaktiv.kurz"})
+        writeFile(std::string("benutzer/anna/") + name, "x");
+    removeStaleUserTemporaries();
+    std::set<std::string> left;
+    for (const auto& item : std::filesystem::directory_iterator(folder / "benutzer" / "anna"))
+        left.insert(item.path().filename());
+    EXPECT_EQ(left,
+              (std::set<std::string>{".spinne.sav.Qr5T6u", ".notiz.a1b2c3", "spinne.stat", ".inaktiv.kurz"}));
 }
 
 TEST_F(StatisticsTest, WithoutAUserFolderTheStatisticsLiveInMemory) {
