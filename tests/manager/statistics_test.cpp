@@ -68,7 +68,9 @@ TEST_F(StatisticsTest, AFileThatCannotBeReadIsNotReplacedUntilAGameIsRecorded) {
         readStatistics("anna", entry);
         EXPECT_EQ(stats().wins[1], 0) << k;
         EXPECT_EQ(std::filesystem::symlink_status(path).type(), kind) << k;
-        if (k == 3) EXPECT_EQ(readFile("benutzer/anna/spinne.stat"), large);
+        if (k == 3) {
+            EXPECT_EQ(readFile("benutzer/anna/spinne.stat"), large);
+        }
         if (k == 1) continue; // a folder cannot be replaced by a file
         recordGameInFile(entry, outcomeLost, 7, 30);
         EXPECT_EQ(readFile("benutzer/anna/spinne.stat").substr(0, 6), "0,1,7,") << k;
