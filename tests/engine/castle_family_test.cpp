@@ -1,6 +1,7 @@
 // Belagerte Burg and its house rules, each tried on the shipped description:
-// a base value or a base card chosen by a click, rows that keep the order they
-// lie in, rows that build by two and runs that arrive turned over.
+// a base value or a base card chosen by a click or taken from the first
+// foundation card, rows that keep the order they lie in, rows that build by two
+// and runs that arrive turned over.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -324,6 +325,41 @@ TEST_F(VariantRows, BelagerteBurgRunsArriveTurnedOver) {
     CardPosition empty{pileIndex("r3"), 0, {}};
     ASSERT_EQ(tryMove(back, empty, -1, 1, -1, 0, 0), -1);
     EXPECT_EQ(pileCards(pileNamed("r3")), (Cards{"Herz 3", "Pik 5", "Karo 7"}));
+}
+
+// ---- free base --------------------------------------------------------------
+
+// With a free base, the first card dragged onto an empty foundation of the
+// castle fixes the value every foundation starts with, and only then may the
+// right button and the A key send cards there. Card and base are one step:
+// Backspace takes both back.
+TEST_F(ShippedRules, BelagerteBurgTakesTheBaseFromTheFirstFoundationCard) {
+    loadShipped("belagerte_burg.xml", 2);
+    for (const char* row : {"l1", "l2", "l3", "l4", "r1", "r2", "r3", "r4"}) putCards(row, {});
+    putCards("l1", {"Kreuz 2", "Herz 7"});
+    putCards("r1", {"Pik 7", "Pik 8"});
+    EXPECT_EQ(getPileAttribute(pileIndex("g1"), "startwert", ""), "frei");
+    EXPECT_FALSE(fitsAutoRule(topOf("l1"), pileIndex("g3")));
+
+    CardPosition from = topOf("l1");
+    CardPosition onto{pileIndex("g3"), 0, {}};
+    ASSERT_EQ(tryMove(from, onto, -1, 1, -1, 0, 0), -1);
+    EXPECT_EQ(pileCards(pileNamed("g3")), Cards{"Herz 7"});
+    for (const char* foundation : {"g1", "g2", "g3", "g4"}) {
+        EXPECT_EQ(getPileAttribute(pileIndex(foundation), "startwert", ""), "7") << foundation;
+        EXPECT_EQ(getPileAttribute(pileIndex(foundation), "auto", ""), "") << foundation;
+        EXPECT_TRUE(engine.piles[pileIndex(foundation)].flags & flagAutoTarget) << foundation;
+    }
+    // The base is set once: an eight cannot begin a second foundation, a seven can.
+    CardPosition eight = topOf("r1");
+    CardPosition empty{pileIndex("g1"), 0, {}};
+    EXPECT_EQ(tryMove(eight, empty, 0, 1, -1, 0, 0), 0);
+    undoMove();
+    EXPECT_EQ(pileCards(pileNamed("l1")), (Cards{"Kreuz 2", "Herz 7"}));
+    EXPECT_EQ(pileNamed("g3").count, 0);
+    EXPECT_EQ(getPileAttribute(pileIndex("g1"), "startwert", ""), "frei");
+    EXPECT_EQ(tryMove(eight, empty, -1, 1, -1, 0, 0), -1);
+    EXPECT_EQ(getPileAttribute(pileIndex("g2"), "startwert", ""), "8");
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 // Shipped rule sets whose records change the piles' own rules while the game is
-// played: which runs a row may move, which way the foundations build, how much
-// a foundation holds. Each test plays the moves that make a record fire and
-// then shows that the table now allows or refuses what the changed rule says.
+// played: which runs a row may move and how much a foundation holds. Each test plays the moves that make a
+// record fire and then shows that the table now allows or refuses what the changed rule says.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "changing_rules_support.h"
 #include "moves.h"
 #include "rule_test_support.h"
 #include "text_convert.h"
@@ -17,25 +17,7 @@ using namespace ruletest;
 
 using Cards = std::vector<std::string>;
 
-class ChangingRules : public ShippedRules {
-  protected:
-    // A drop of the card in the slot (and the cards above it) onto another
-    // pile, then the walk that follows a laid run; gives that walk's result.
-    int32_t drop(const std::string& from, int32_t slot, const std::string& onto) {
-        CardPosition source{pileIndex(from), slot, {}};
-        CardPosition target = topOf(onto);
-        if (target.position < 0) target.position = 0;
-        EXPECT_EQ(tryMove(source, target, -1, 1, -1, 0, 0), -1) << from << " " << slot << " onto " << onto;
-        return runRules(24, target, source, -1);
-    }
-
-    bool allowed(const std::string& from, int32_t slot, const std::string& onto) {
-        CardPosition source{pileIndex(from), slot, {}};
-        CardPosition target = topOf(onto);
-        if (target.position < 0) target.position = 0;
-        return tryMove(source, target, 0, 1, -1, 0, 0) == -1;
-    }
-};
+using changingrules::ChangingRules;
 
 // Kaiser, second rule set: a row that holds no face-down card any more moves
 // whole runs; a row with a hidden card at its bottom still moves its top card
@@ -87,73 +69,6 @@ TEST_F(ChangingRules, KaiserOpensEachRowOnce) {
     EXPECT_EQ(pileCards(pileNamed("r9")), (Cards{"Herz 6", "Kreuz 5", "Herz 4"}));
     EXPECT_EQ(drop("r9", 2, "r10"), -1);
     EXPECT_EQ(pileNamed("r10").moveRule, "");
-}
-
-std::string cardName(int32_t suit, int32_t value) {
-    return cardName(makeCard(suit, value));
-}
-
-int32_t above(int32_t value) {
-    return value == 14 ? 2 : value + 1;
-}
-
-int32_t below(int32_t value) {
-    return value == 2 ? 14 : value - 1;
-}
-
-// Vier Jahreszeiten, third rule set: the second card on any foundation, one
-// above or one below the base, makes every foundation build that way; going
-// down, a foundation ends one above the base instead of one below it. Undo
-// cannot bring the open direction back: with it another foundation could
-// start the other way.
-TEST_F(ChangingRules, VierJahreszeitenTakesTheDirectionFromTheSecondCard) {
-    for (bool upwards : {true, false}) {
-        loadShipped("vier_jahreszeiten.xml", 3);
-        int32_t base = engine.randomValue;
-        int32_t suit = engine.randomSuit;
-        ASSERT_EQ(pileCards(pileNamed("g1")), Cards{cardName(suit, base)});
-        for (int r = 1; r <= 5; ++r) putCards("r" + std::to_string(r), {});
-        int32_t second = upwards ? above(base) : below(base);
-        int32_t third = upwards ? above(second) : below(second);
-        putCards("r1", {cardName(suit, second)});
-        putCards("r2", {cardName(suit, third)});
-        putCards("r3", {cardName(suit, upwards ? below(base) : above(base))});
-
-        EXPECT_EQ(drop("r1", 0, "g1"), -1) << upwards;
-        EXPECT_EQ(engine.undoAvailable, 0) << upwards;
-        for (const char* foundation : {"g1", "g2", "g3", "g4"}) {
-            EXPECT_EQ(pileNamed(foundation).valueRule, upwards ? "auf" : "ab") << foundation;
-            EXPECT_EQ(pileNamed(foundation).endValue, upwards ? below(base) : above(base)) << foundation;
-        }
-        EXPECT_TRUE(allowed("r2", 0, "g1")) << upwards;
-        EXPECT_FALSE(allowed("r3", 0, "g1")) << upwards;
-    }
-}
-
-// Vier Jahreszeiten, third rule set: once the direction is set, later
-// foundations follow it: their second card changes nothing and can be taken
-// back, and a card the other way does not fit.
-TEST_F(ChangingRules, VierJahreszeitenSetsTheDirectionOnce) {
-    for (bool upwards : {true, false}) {
-        loadShipped("vier_jahreszeiten.xml", 3);
-        int32_t base = engine.randomValue;
-        int32_t suit = engine.randomSuit;
-        int32_t other = suit % 4 + 1;
-        int32_t next = upwards ? above(base) : below(base);
-        int32_t against = upwards ? below(base) : above(base);
-        for (int r = 1; r <= 5; ++r) putCards("r" + std::to_string(r), {});
-        putCards("r1", {cardName(suit, next)});
-        putCards("r2", {cardName(other, base)});
-        putCards("r3", {cardName(other, next)});
-        putCards("r4", {cardName(other, against)});
-        ASSERT_EQ(drop("r1", 0, "g1"), -1) << upwards;
-        EXPECT_EQ(drop("r2", 0, "g2"), 0) << upwards;
-        EXPECT_FALSE(allowed("r4", 0, "g2")) << upwards;
-        EXPECT_EQ(drop("r3", 0, "g2"), 0) << upwards;
-        EXPECT_EQ(engine.undoAvailable, 1) << upwards;
-        EXPECT_EQ(pileNamed("g2").valueRule, upwards ? "auf" : "ab") << upwards;
-        EXPECT_EQ(pileNamed("g3").endValue, against) << upwards;
-    }
 }
 
 // Strategie: while the talon holds cards the foundations take their aces and

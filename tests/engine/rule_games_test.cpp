@@ -311,248 +311,6 @@ TEST(SelfRunningClock, PlaysTheWholeGameFromOneClick) {
     EXPECT_TRUE(seen[0]);
 }
 
-// Dragging onto the discard of Asse hoch goes through its laying rules alone.
-TEST_F(ShippedRules, AsseHochDiscardsADraggedCardOnlyWhenItIsBeaten) {
-    struct Case {
-        Cards first, second;
-        int32_t fromSlot;
-        int32_t result;
-        Cards discard;
-    };
-    const Case cases[] = {
-        {{"Herz 5"}, {"Herz 9"}, 0, -1, {"Herz 5"}},
-        {{"Herz 5"}, {"Herz A"}, 0, -1, {"Herz 5"}},
-        {{"Herz 5"}, {"Pik 9"}, 0, 0, {}},
-        {{"Herz 9"}, {"Herz 5"}, 0, 0, {}},
-        {{"Kreuz 2", "Herz 5"}, {"Herz 9"}, 0, 0, {}}, // only one card at a time
-    };
-    for (const Case& c : cases) {
-        loadShipped("assehoch.xml", 1);
-        putCards("talon", {});
-        putCards("s1", c.first);
-        putCards("s2", c.second);
-        CardPosition from{pileIndex("s1"), c.fromSlot, {}};
-        CardPosition onto{pileIndex("abwurf"), 0, {}};
-        EXPECT_EQ(tryMove(from, onto, -1, 1, -1, 0, 0), c.result) << c.first.back() << " " << c.second.back();
-        EXPECT_EQ(pileCards(pileNamed("abwurf")), c.discard) << c.first.back() << " " << c.second.back();
-    }
-}
-
-// A deal from the stock of Asse hoch cannot be taken back, nor what came before it.
-TEST_F(ShippedRules, AsseHochDealCannotBeUndone) {
-    loadShipped("assehoch.xml", 1);
-    putCards("talon", {"Herz 2", "Pik 3", "Karo 4", "Kreuz 5", "Herz 6"});
-    takeUndoSnapshot();
-    ASSERT_EQ(engine.undoAvailable, 1);
-    EXPECT_EQ(press("talon"), -1);
-    EXPECT_EQ(pileCards(pileNamed("s1")), (Cards{"Herz 6"}));
-    EXPECT_EQ(engine.undoAvailable, 0);
-}
-
-// The right button moves a row's top card to an empty row even when it could be
-// discarded; the left button discards it.
-TEST_F(ShippedRules, AsseHochRightButtonMovesToAnEmptyRow) {
-    for (int32_t button : {1, 2}) {
-        loadShipped("assehoch.xml", 1);
-        putCards("s1", {"Kreuz 9", "Herz 5"});
-        putCards("s2", {"Herz 9"});
-        putCards("s3", {});
-        putCards("s4", {"Pik 2"});
-        EXPECT_EQ(press("s1", button), -1) << button;
-        EXPECT_EQ(pileCards(pileNamed("s1")), (Cards{"Kreuz 9"})) << button;
-        EXPECT_EQ(pileCards(pileNamed("s3")), button == 2 ? Cards{"Herz 5"} : Cards{}) << button;
-        EXPECT_EQ(pileCards(pileNamed("abwurf")), button == 1 ? Cards{"Herz 5"} : Cards{}) << button;
-    }
-    // Without an empty row the right button does nothing.
-    loadShipped("assehoch.xml", 1);
-    putCards("s1", {"Kreuz 9", "Herz 5"});
-    putCards("s2", {"Herz 9"});
-    putCards("s3", {"Pik 3"});
-    putCards("s4", {"Pik 2"});
-    EXPECT_EQ(press("s1", 2), 0);
-}
-
-// A click on the empty stock of Dreizehn takes the waste back face down, its
-// first card on top again (or shuffled, by the third rule set), and counts a
-// pass; after the last one the board says so. The rule set without a limit
-// leaves it to the stock's own redeal.
-TEST_F(ShippedRules, DreizehnTakesTheWasteBack) {
-    loadShipped("dreizehn.xml", 2);
-    putCards("talon", {});
-    putCards("abwurf", {"Herz 2", "Pik 7"});
-    EXPECT_EQ(press("talon"), 0);
-    EXPECT_EQ(pileNamed("talon").redeals, -1);
-    for (int32_t ruleSet : {1, 3}) {
-        loadShipped("dreizehn.xml", ruleSet);
-        putCards("talon", {});
-        putCards("abwurf", {"Herz 2", "Pik 7", "Karo K", "Kreuz 4"});
-        ASSERT_EQ(pileNamed("talon").redeals, 2);
-        EXPECT_EQ(press("talon"), -1) << ruleSet;
-        Cards taken = pileCards(pileNamed("talon"));
-        EXPECT_TRUE(pileNamed("abwurf").count == 0) << ruleSet;
-        if (ruleSet == 1) {
-            EXPECT_EQ(taken, (Cards{"Kreuz 4 v", "Karo K v", "Pik 7 v", "Herz 2 v"}));
-        }
-        std::sort(taken.begin(), taken.end());
-        EXPECT_EQ(taken, (Cards{"Herz 2 v", "Karo K v", "Kreuz 4 v", "Pik 7 v"})) << ruleSet;
-        EXPECT_EQ(pileNamed("talon").redeals, 1) << ruleSet;
-        EXPECT_EQ(getPileAttribute(pileIndex("talon"), "anzeige", "letzter"), "inaktiv") << ruleSet;
-
-        putCards("abwurf", {"Herz 3"});
-        putCards("talon", {});
-        EXPECT_EQ(press("talon"), -1) << ruleSet;
-        EXPECT_EQ(pileCards(pileNamed("talon")), (Cards{"Herz 3 v"})) << ruleSet;
-        EXPECT_EQ(pileNamed("talon").redeals, 0) << ruleSet;
-        EXPECT_EQ(getPileAttribute(pileIndex("talon"), "anzeige", "letzter"), "aktiv") << ruleSet;
-    }
-}
-
-// With a free base, the first card dragged onto an empty foundation of the
-// castle fixes the value every foundation starts with, and only then may the
-// right button and the A key send cards there. Card and base are one step:
-// Backspace takes both back.
-TEST_F(ShippedRules, BelagerteBurgTakesTheBaseFromTheFirstFoundationCard) {
-    loadShipped("belagerte_burg.xml", 2);
-    for (const char* row : {"l1", "l2", "l3", "l4", "r1", "r2", "r3", "r4"}) putCards(row, {});
-    putCards("l1", {"Kreuz 2", "Herz 7"});
-    putCards("r1", {"Pik 7", "Pik 8"});
-    EXPECT_EQ(getPileAttribute(pileIndex("g1"), "startwert", ""), "frei");
-    EXPECT_FALSE(fitsAutoRule(topOf("l1"), pileIndex("g3")));
-
-    CardPosition from = topOf("l1");
-    CardPosition onto{pileIndex("g3"), 0, {}};
-    ASSERT_EQ(tryMove(from, onto, -1, 1, -1, 0, 0), -1);
-    EXPECT_EQ(pileCards(pileNamed("g3")), Cards{"Herz 7"});
-    for (const char* foundation : {"g1", "g2", "g3", "g4"}) {
-        EXPECT_EQ(getPileAttribute(pileIndex(foundation), "startwert", ""), "7") << foundation;
-        EXPECT_EQ(getPileAttribute(pileIndex(foundation), "auto", ""), "") << foundation;
-        EXPECT_TRUE(engine.piles[pileIndex(foundation)].flags & flagAutoTarget) << foundation;
-    }
-    // The base is set once: an eight cannot begin a second foundation, a seven can.
-    CardPosition eight = topOf("r1");
-    CardPosition empty{pileIndex("g1"), 0, {}};
-    EXPECT_EQ(tryMove(eight, empty, 0, 1, -1, 0, 0), 0);
-    undoMove();
-    EXPECT_EQ(pileCards(pileNamed("l1")), (Cards{"Kreuz 2", "Herz 7"}));
-    EXPECT_EQ(pileNamed("g3").count, 0);
-    EXPECT_EQ(getPileAttribute(pileIndex("g1"), "startwert", ""), "frei");
-    EXPECT_EQ(tryMove(eight, empty, -1, 1, -1, 0, 0), -1);
-    EXPECT_EQ(getPileAttribute(pileIndex("g2"), "startwert", ""), "8");
-}
-
-// Canfield's rows refill from the reserve; once the reserve is used up, the
-// waste fills an emptied row instead.
-TEST_F(ShippedRules, CanfieldRowsRefillFromTheWasteOnceTheReserveIsGone) {
-    loadShipped("canfield.xml", 1);
-    putCards("reserve", {"Karo 9"});
-    putCards("abwurf", {"Kreuz 2", "Karo K"});
-    putCards("t1", {"Pik 5"});
-    putCards("t2", {"Karo 4"});
-    putCards("t3", {"Herz 6"});
-    putCards("t4", {"Kreuz B"});
-
-    CardPosition five = topOf("t1");
-    CardPosition onSix = topOf("t3");
-    ASSERT_EQ(tryMove(five, onSix, -1, 1, -1, 0, 0), -1);
-    EXPECT_EQ(pileCards(pileNamed("t1")), Cards{"Karo 9"});
-    EXPECT_EQ(pileNamed("reserve").count, 0);
-    EXPECT_EQ(getPileAttribute(pileIndex("t2"), "fuellen", ""), "reserve");
-    CardPosition laid = topOf("t3");
-    runRules(24, laid, five, -1);
-    for (const char* row : {"t1", "t2", "t3", "t4"})
-        EXPECT_EQ(getPileAttribute(pileIndex(row), "fuellen", ""), "abwurf") << row;
-
-    CardPosition four = topOf("t2");
-    CardPosition onFive = topOf("t3");
-    ASSERT_EQ(tryMove(four, onFive, -1, 1, -1, 0, 0), -1);
-    EXPECT_EQ(pileCards(pileNamed("t2")), Cards{"Karo K"});
-    EXPECT_EQ(pileCards(pileNamed("abwurf")), Cards{"Kreuz 2"});
-}
-
-// Two free pyramid cards that make 13 go off together; an ace makes 13 with a
-// queen only, so two kings (also 26 as the engine counts) are no pair: each
-// goes off alone.
-TEST_F(ShippedRules, PyramidePairsMakeThirteen) {
-    struct Case {
-        const char* dragged;
-        const char* onto;
-        int32_t result;
-        size_t gone;
-    };
-    const Case cases[] = {
-        {"Herz 6", "Pik 7", -1, 2}, {"Herz A", "Pik D", -1, 2}, {"Pik D", "Herz A", -1, 2},
-        {"Herz K", "Pik K", 0, 0},  {"Herz 6", "Pik 6", 0, 0},
-    };
-    for (const Case& c : cases) {
-        loadShipped("pyramide.xml", 1);
-        putCards("p60", {c.dragged});
-        putCards("p61", {c.onto});
-        putCards("ablage", {});
-        CardPosition from = topOf("p60");
-        CardPosition onto{pileIndex("p61"), 1, {}};
-        EXPECT_EQ(tryMove(from, onto, -1, 1, -1, 0, 0), c.result) << c.dragged << " on " << c.onto;
-        EXPECT_EQ(pileNamed("ablage").count, static_cast<int32_t>(c.gone)) << c.dragged << " on " << c.onto;
-    }
-}
-
-// The rule sets of Monte Carlo differ in which neighbours of equal value pair:
-// any two, two of one colour, or a red and a black one.
-TEST_F(ShippedRules, MonteCarloPairsByTheColourOfItsRuleSet) {
-    struct Case {
-        int32_t ruleSet;
-        const char* dragged;
-        const char* onto;
-        bool paired;
-    };
-    const Case cases[] = {
-        {1, "Herz 6", "Karo 6", true},  {1, "Herz 6", "Pik 6", true},   {1, "Herz 6", "Pik 7", false},
-        {2, "Herz 6", "Karo 6", true},  {2, "Kreuz 6", "Pik 6", true},  {2, "Herz 6", "Pik 6", false},
-        {2, "Herz 6", "Karo 7", false}, {3, "Herz 6", "Pik 6", true},   {3, "Kreuz 6", "Karo 6", true},
-        {3, "Herz 6", "Karo 6", false}, {3, "Kreuz 6", "Pik 6", false}, {3, "Herz 6", "Pik 7", false},
-    };
-    for (const Case& c : cases) {
-        loadShipped("monte_carlo.xml", c.ruleSet);
-        putCards("m11", {c.dragged});
-        putCards("m12", {c.onto});
-        putCards("ablage", {});
-        CardPosition from = topOf("m11");
-        CardPosition onto{pileIndex("m12"), 1, {}};
-        std::string what = std::to_string(c.ruleSet) + ": " + c.dragged + " on " + c.onto;
-        EXPECT_EQ(tryMove(from, onto, -1, 1, -1, 0, 0), c.paired ? -1 : 0) << what;
-        EXPECT_EQ(pileNamed("ablage").count, c.paired ? 2 : 0) << what;
-        EXPECT_EQ(pileNamed("m11").count + pileNamed("m12").count, c.paired ? 0 : 2) << what;
-    }
-}
-
-// After every move Golf looks for a way on: the stock, or a front card one off
-// the discard's top. Without one, the rule that ends the game as lost holds
-// (a test walk: it would end the program).
-TEST_F(ShippedRules, GolfIsLostWhenNoCardFitsAndTheStockIsEmpty) {
-    struct Case {
-        Cards stock, discard, row;
-        int32_t walk; // -2: a record without statements stopped the walk; -1: the loss
-    };
-    const Case cases[] = {
-        {{"Pik 9"}, {"Herz 5"}, {"Kreuz B"}, -2}, // the stock still gives
-        {{}, {"Herz 5"}, {"Kreuz 6"}, -2},        // one higher
-        {{}, {"Herz K"}, {"Kreuz A"}, -2},        // the ace lies next to the king
-        {{}, {"Herz 2"}, {"Kreuz A"}, -2},        // and next to the two
-        {{}, {"Herz 5"}, {"Kreuz 5"}, -1},        // nothing fits
-        {{}, {"Herz 5"}, {}, 0},                  // all rows cleared: won, nothing to check
-    };
-    for (const Case& c : cases) {
-        loadShipped("golf.xml");
-        for (const char* row : {"r1", "r2", "r3", "r4", "r5", "r6", "r7"}) putCards(row, {});
-        putCards("talon", c.stock);
-        putCards("abwurf", c.discard);
-        putCards("r4", c.row);
-        CardPosition target = topOf("abwurf");
-        CardPosition source{pileIndex("r4"), 0, {}};
-        EXPECT_EQ(runRules(24, target, source, 0), c.walk)
-            << c.discard[0] << (c.row.empty() ? "" : " " + c.row[0]);
-    }
-}
-
 // A whole suit laid on a foundation of the spider shows its king, and the move
 // is undone in one step.
 TEST_F(ShippedRules, SpinneTurnsAWholeSuitOnItsFoundation) {
@@ -575,75 +333,6 @@ TEST_F(ShippedRules, SpinneTurnsAWholeSuitOnItsFoundation) {
     EXPECT_EQ(pileNamed("r1").count, 14);
 }
 
-// Vier Jahreszeiten with rows to be filled at once: a row emptied by a move is
-// stopped, nothing but a card into it is allowed until it is filled, by the
-// waste's top card or by a click on the stock, which fills the empty rows before
-// it deals to the waste; another row may not fill it. The other rule set leaves
-// an empty row to the player.
-TEST_F(ShippedRules, VierJahreszeitenFillsAnEmptiedRowAtOnce) {
-    for (int32_t ruleSet : {1, 2}) {
-        const bool atOnce = ruleSet == 2;
-        for (bool byStock : {false, true}) {
-            loadShipped("vier_jahreszeiten.xml", ruleSet);
-            // Cards clear of the base value, on which no row may end.
-            int32_t base = pileNamed("g1").startValue;
-            bool low = base < 3 || base > 5;
-            const std::string lower = low ? "3" : "8", middle = low ? "4" : "9", upper = low ? "5" : "10";
-            putCards("r1", {"Herz " + middle});
-            putCards("r2", {"Pik " + upper});
-            putCards("abwurf", {"Karo " + lower});
-            putCards("talon", {"v Kreuz " + lower, "v Herz " + lower});
-            CardPosition from = topOf("r1");
-            CardPosition onto = topOf("r2");
-            ASSERT_EQ(tryMove(from, onto, -1, 1, -1, 0, 0), -1) << ruleSet;
-            EXPECT_EQ(engine.stopFlags, atOnce ? static_cast<int32_t>(flagStopped) : 0) << ruleSet;
-            EXPECT_EQ(getPileAttribute(pileIndex("r1"), "gestoppt", ""), atOnce ? "ja" : "nein") << ruleSet;
-
-            // The waste's card fits the row it came onto, but while r1 waits only r1 takes a card.
-            CardPosition waste = topOf("abwurf");
-            CardPosition elsewhere = topOf("r2");
-            EXPECT_EQ(tryMove(waste, elsewhere, 0, 1, -1, 0, 0), atOnce ? 0 : -1) << ruleSet;
-            CardPosition rowCard = topOf("r3");
-            CardPosition gap{pileIndex("r1"), 0, {}};
-            EXPECT_EQ(tryMove(rowCard, gap, 0, 1, -1, 0, 0), atOnce ? 0 : -1) << ruleSet;
-            if (byStock) {
-                CardPosition stock = topOf("talon");
-                CardPosition chosenByRules;
-                clickMove(stock, chosenByRules, -1);
-                EXPECT_EQ(pileCards(pileNamed("r1")), atOnce ? Cards{"Herz " + lower} : Cards{}) << ruleSet;
-                EXPECT_EQ(pileCards(pileNamed("abwurf")).back(), (atOnce ? "Kreuz " : "Herz ") + lower)
-                    << ruleSet;
-            } else {
-                EXPECT_EQ(tryMove(waste, gap, -1, 1, -1, 0, 0), -1) << ruleSet;
-                EXPECT_EQ(pileCards(pileNamed("r1")), Cards{"Karo " + lower}) << ruleSet;
-            }
-            EXPECT_EQ(engine.stopFlags, 0) << ruleSet << " " << byStock;
-        }
-    }
-    // Once stock and waste are gone, nothing is owed to an empty row any more,
-    // and the rows may fill it.
-    for (bool wasteLeft : {false, true}) {
-        loadShipped("vier_jahreszeiten.xml", 2);
-        int32_t base = pileNamed("g1").startValue;
-        bool low = base < 3 || base > 5;
-        putCards("r1", {low ? "Herz 4" : "Herz 9"});
-        putCards("r2", {low ? "Pik 5" : "Pik 10"});
-        putCards("talon", {});
-        putCards("abwurf", wasteLeft ? Cards{"Karo 2"} : Cards{});
-        CardPosition from = topOf("r1");
-        CardPosition onto = topOf("r2");
-        ASSERT_EQ(tryMove(from, onto, -1, 1, -1, 0, 0), -1);
-        ASSERT_EQ(engine.stopFlags, static_cast<int32_t>(flagStopped));
-        CardPosition laid = topOf("r2");
-        EXPECT_EQ(runRules(24, laid, from, -1), wasteLeft ? 0 : -1) << wasteLeft;
-        EXPECT_EQ(engine.stopFlags, wasteLeft ? static_cast<int32_t>(flagStopped) : 0) << wasteLeft;
-        EXPECT_EQ(getPileAttribute(pileIndex("r1"), "gestoppt", ""), wasteLeft ? "ja" : "nein") << wasteLeft;
-        CardPosition rowCard = topOf("r3");
-        CardPosition gap{pileIndex("r1"), 0, {}};
-        EXPECT_EQ(tryMove(rowCard, gap, 0, 1, -1, 0, 0), wasteLeft ? 0 : -1) << wasteLeft;
-    }
-}
-
 // At the end of a lost clock, after its message, the hidden piles show their
 // top cards until a key is pressed.
 TEST_F(ShippedRules, UhrShowsWhatWasLeftAtTheEnd) {
@@ -660,6 +349,48 @@ TEST_F(ShippedRules, UhrShowsWhatWasLeftAtTheEnd) {
     EXPECT_EQ(pileCards(pileNamed("u7")), (Cards{"Herz 2 v", "Pik 7"}));
     EXPECT_EQ(getPileAttribute(pileIndex("u7"), "sicht", ""), "offen");
     EXPECT_GE(plat::memory::virtualMs(), 1000.0); // the message, then the table stayed until the key came
+}
+
+// Uhr's variant: the fourth king, coming while cards still lie in the hours,
+// waits in the hand until an hour that holds cards is clicked; then it changes
+// places with that hour's top card, once a game.
+TEST_F(ShippedRules, UhrVariantFourthKingChangesPlacesOnce) {
+    auto deal = [this](int32_t ruleSet) {
+        loadShipped("uhr.xml", ruleSet);
+        putCards("talon", {});
+        putCards("hand", {"Herz K"});
+        putCards("koenige", {"Pik K", "Karo K", "Kreuz K"});
+        putCards("mitte", {});
+        putCards("u5", {"v Pik 2", "v Karo 9"});
+    };
+    CardPosition nothing;
+    deal(3);
+    EXPECT_EQ(press("hand"), -2); // the king waits
+    EXPECT_EQ(pileCards(pileNamed("hand")), (Cards{"Herz K"}));
+    EXPECT_EQ(press("u7"), 0); // an empty hour
+    EXPECT_EQ(press("u5"), -1);
+    EXPECT_EQ(pileCards(pileNamed("hand")), (Cards{"Karo 9"}));
+    EXPECT_EQ(pileCards(pileNamed("u5")), (Cards{"Pik 2 v", "Herz K"}));
+
+    // Once is all: the king back in the hand goes to the middle and ends the game.
+    putCards("hand", {"Herz K"});
+    putCards("u5", {"v Pik 2"});
+    EXPECT_EQ(press("u5"), 0);
+    CardPosition hand = topOf("hand");
+    EXPECT_EQ(runRules(1, hand, nothing, 0), -1);
+
+    // With every hour empty the king need not wait.
+    deal(3);
+    putCards("u5", {});
+    hand = topOf("hand");
+    EXPECT_EQ(runRules(1, hand, nothing, 0), -1);
+
+    // The other rule sets know no exchange.
+    for (int32_t ruleSet : {1, 2}) {
+        deal(ruleSet);
+        EXPECT_EQ(press("u5"), 0) << ruleSet;
+        EXPECT_EQ(pileCards(pileNamed("hand")), (Cards{"Herz K"})) << ruleSet;
+    }
 }
 
 // The closing message of a won game looks at the table it ends on: the four aces

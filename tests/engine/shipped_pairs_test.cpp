@@ -1,5 +1,5 @@
-// Shipped patiences whose rule records compare cards, test runs or answer the
-// middle button: each test sets up a small table on the shipped description and
+// Shipped patiences whose rule records compare cards or test runs (Bäckerdutzend,
+// Indianer): each test sets up a small table on the shipped description and
 // shows what its rule does there.
 #include <gtest/gtest.h>
 
@@ -15,40 +15,6 @@ namespace {
 using namespace ruletest;
 
 using Cards = std::vector<std::string>;
-
-// On the first two levels of FreeCell-Stufen the middle button puts a row's top
-// card into the first free cell; from level 3 on it does nothing.
-TEST_F(ShippedRules, FreeCellStufenMiddleButtonFillsAFreeCellOnTheLowLevels) {
-    struct Case {
-        int32_t level;
-        Cards cells; // z1 before the press
-        Cards row;   // r1 after it
-        Cards z1, z2;
-    };
-    const Case cases[] = {
-        {1, {}, {"Pik 9"}, {"Herz 5"}, {}},
-        {2, {"Kreuz K"}, {"Pik 9"}, {"Kreuz K"}, {"Herz 5"}},
-        {3, {}, {"Pik 9", "Herz 5"}, {}, {}},
-        {4, {}, {"Pik 9", "Herz 5"}, {}, {}},
-    };
-    for (const Case& c : cases) {
-        loadShipped("freecell_stufen.xml", 0, c.level);
-        putCards("r1", {"Pik 9", "Herz 5"});
-        putCards("z1", c.cells);
-        if (c.level <= 2) putCards("z2", {});
-        EXPECT_NE(press("r1", 4), 0) << "level " << c.level;
-        EXPECT_EQ(pileCards(pileNamed("r1")), c.row) << "level " << c.level;
-        EXPECT_EQ(pileCards(pileNamed("z1")), c.z1) << "level " << c.level;
-        if (c.level <= 2) {
-            EXPECT_EQ(pileCards(pileNamed("z2")), c.z2) << "level " << c.level;
-        }
-    }
-    // The left and the right button are not answered by the rule.
-    loadShipped("freecell_stufen.xml", 0, 1);
-    putCards("r1", {"Pik 9", "Herz 5"});
-    EXPECT_EQ(press("r1", 1), 0);
-    EXPECT_EQ(press("r1", 2), 0);
-}
 
 // After a move, Bäckerdutzend plays every card home once each row lies in
 // descending order; a row out of order, or a card on an ace (which a row no

@@ -6,140 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "loader_test_support.h"
-#include "memory_backend.h"
 #include "moves.h"
-#include "screen.h"
-#include "screen_button.h"
+#include "shipped_table_support.h"
 #include "table.h"
 #include "text_convert.h"
 #include "text_number.h"
 
 namespace {
 
-class ShippedPlayTest : public ::testing::Test {
-  protected:
-    void TearDown() override { plat::closeScreen(); }
-
-    void load(const std::string& file, int32_t ruleSet, double seed = 4711) {
-        plat::memory::reset();
-        resetLoaderEngine(seed);
-        libraryPalette = enginePalette;
-        engine.soundMode = 0;
-        engine.ruleSetNumber = ruleSet;
-        XmlElement root = readRootElement(std::string(FIXTURE_DIR) + "/../../data/spiele/" + file);
-        ASSERT_EQ(root.tagName, "spiel");
-        std::string window = getXmlAttribute(root, "fenster");
-        engine.tableColumns = num(window);
-        engine.tableRows = num(window.substr(window.find('x') + 1));
-        std::string content = root.content;
-        convertUmlauts(content, 0);
-        loadDescription(content, "");
-        int32_t u = engine.unit;
-        ASSERT_TRUE(plat::openScreen((engine.tableColumns + 4) * u, (engine.tableRows + 8) * u,
-                                     (engine.tableRows + 8) * u / 8));
-        refreshTable();
-    }
-    int32_t pileNamed(const std::string& id) {
-        for (int32_t i = 1; i <= engine.pileCount; ++i)
-            if (engine.piles[i].id == " " + id + " ") return i;
-        ADD_FAILURE() << "no pile " << id;
-        return 0;
-    }
-    Pile& pile(const std::string& id) { return engine.piles[pileNamed(id)]; }
-    CardPosition top(const std::string& id) {
-        Pile& p = pile(id);
-        return {pileNamed(id), p.count - 1, p.count > 0 ? p.cards[p.count - 1] : Card{}};
-    }
-    void click(const std::string& id) {
-        CardPosition position = top(id);
-        if (position.position < 0) position.position = 0;
-        CardPosition none;
-        clickMove(position, none, -1);
-    }
-    // The move a drop on the pile's top makes.
-    int32_t drop(CardPosition source, const std::string& id) {
-        CardPosition target{pileNamed(id), pile(id).count, Card{}};
-        return tryMove(source, target, -1, 1, -1, 0, 0);
-    }
-};
-
-TEST_F(ShippedPlayTest, KlondikeDealsFromTheStockAndTakesTheWasteBack) {
-    ASSERT_NO_FATAL_FAILURE(load("klondike.xml", 1));
-    const Pile dealt = pile("talon");
-    ASSERT_EQ(dealt.count, 24);
-    click("talon");
-    EXPECT_EQ(pile("talon").count, 23);
-    ASSERT_EQ(pile("abwurf").count, 1);
-    EXPECT_EQ(pile("abwurf").cards[0],
-              (Card{dealt.cards[23].suit, dealt.cards[23].value, 0, dealt.cards[23].cardFlags}));
-    for (int i = 0; i < 23; ++i) click("talon");
-    EXPECT_EQ(pile("talon").count, 0);
-    EXPECT_EQ(pile("abwurf").count, 24);
-    click("talon"); // the empty stock takes the waste back, in its first order
-    EXPECT_EQ(pile("abwurf").count, 0);
-    ASSERT_EQ(pile("talon").count, 24);
-    for (int i = 0; i < 24; ++i) EXPECT_EQ(pile("talon").cards[i].value, dealt.cards[i].value) << i;
-    EXPECT_EQ(pile("talon").redeals, -1);
-}
-
-TEST_F(ShippedPlayTest, KlondikeWithThreeCardsDealsThree) {
-    ASSERT_NO_FATAL_FAILURE(load("klondike.xml", 2));
-    click("talon");
-    EXPECT_EQ(pile("talon").count, 21);
-    EXPECT_EQ(pile("abwurf").count, 3);
-    EXPECT_EQ(pile("abwurf").visible, 3);
-}
-
-TEST_F(ShippedPlayTest, KlondikeTurnsUpTheCardLeftOnTop) {
-    // Find a deal whose second row can give its top card to another row or a
-    // foundation: the card below it then lies face up.
-    for (double seed = 1; seed < 200; ++seed) {
-        ASSERT_NO_FATAL_FAILURE(load("klondike.xml", 1, seed));
-        CardPosition card = top("r2");
-        for (const char* to : {"g1", "r1", "r3", "r4", "r5", "r6", "r7"}) {
-            if (drop(card, to) != -1) continue;
-            EXPECT_EQ(pile("r2").count, 1);
-            EXPECT_NE(pile("r2").cards[0].state, faceDown);
-            EXPECT_EQ(engine.undoAvailable, 0);
-            return;
-        }
-    }
-    FAIL() << "no deal with a move from the second row";
-}
-
-TEST_F(ShippedPlayTest, FreeCellCellsTakeOneCardAndGiveItBack) {
-    ASSERT_NO_FATAL_FAILURE(load("freecell.xml", 1));
-    CardPosition card = top("r1");
-    ASSERT_EQ(drop(card, "z1"), -1);
-    EXPECT_EQ(pile("z1").count, 1);
-    EXPECT_EQ(drop(top("r2"), "z1"), 0); // a cell holds one card
-    CardPosition inCell = top("z1");
-    EXPECT_EQ(canPickUp(inCell), -1);
-    EXPECT_EQ(drop(inCell, "z2"), -1);
-    EXPECT_EQ(pile("z1").count, 0);
-    EXPECT_EQ(pile("z2").count, 1);
-    // In the classic rules only a row's top card moves.
-    CardPosition below{pileNamed("r3"), pile("r3").count - 2, pile("r3").cards[pile("r3").count - 2]};
-    EXPECT_EQ(canPickUp(below), 0);
-}
-
-TEST_F(ShippedPlayTest, FreeCellAcesGoToTheFoundationsAndScore) {
-    for (double seed = 1; seed < 200; ++seed) {
-        ASSERT_NO_FATAL_FAILURE(load("freecell.xml", 1, seed));
-        for (int row = 1; row <= 8; ++row) {
-            CardPosition card = top("r" + std::to_string(row));
-            if (card.card.value != 14) continue;
-            int32_t g1 = pileNamed("g1");
-            EXPECT_EQ(fitsAutoRule(card, g1), -1);
-            ASSERT_EQ(drop(card, "g1"), -1);
-            EXPECT_EQ(engine.points, 1);
-            EXPECT_EQ(engine.undoAvailable, 1);
-            return;
-        }
-    }
-    FAIL() << "no deal with an ace on top of a row";
-}
+using shippedtable::ShippedPlayTest;
 
 TEST_F(ShippedPlayTest, SpiderDealsARowOfTenUnlessARowIsEmpty) {
     ASSERT_NO_FATAL_FAILURE(load("spinne.xml", 1));
@@ -154,23 +29,6 @@ TEST_F(ShippedPlayTest, SpiderDealsARowOfTenUnlessARowIsEmpty) {
     pile("r5").count = 0; // a row cleared by play
     click("talon");
     EXPECT_EQ(pile("talon").count, 40);
-}
-
-TEST_F(ShippedPlayTest, GolfScoresTheCardsLeftInTheRows) {
-    ASSERT_NO_FATAL_FAILURE(load("golf.xml", 0));
-    EXPECT_EQ(engine.points, 0);
-    click("talon");
-    EXPECT_EQ(pile("abwurf").count, 2);
-    EXPECT_EQ(canPickUp(top("abwurf")), 0); // the waste is gesperrt
-    for (double seed = 1; seed < 200; ++seed) {
-        ASSERT_NO_FATAL_FAILURE(load("golf.xml", 0, seed));
-        for (int row = 1; row <= 7; ++row) {
-            if (drop(top("r" + std::to_string(row)), "abwurf") != -1) continue;
-            EXPECT_EQ(engine.points, 1);
-            return;
-        }
-    }
-    FAIL() << "no deal with a card for the waste";
 }
 
 // A talon card goes to the foundation when it fits there, else to the waste.
@@ -223,36 +81,6 @@ TEST_F(ShippedPlayTest, DoubletsRefillsAnEmptyCell) {
         fromTalon = true;
     }
     EXPECT_TRUE(fromTalon && fromWaste);
-}
-
-// A click on a free peak card lays it on the waste when it is one above or
-// below the waste's top; the score counts the places the peaks have left.
-TEST_F(ShippedPlayTest, DreiGipfelPlaysAFreeCardByClick) {
-    ASSERT_NO_FATAL_FAILURE(load("drei_gipfel.xml", 0));
-    EXPECT_EQ(engine.points, 0);
-    pile("abwurf").cards[0] = parseCardSpec("Herz 7");
-    pile("p4_0").cards[0] = parseCardSpec("Pik 8");
-    pile("p4_1").cards[0] = parseCardSpec("Kreuz 10");
-    pile("p3_0").cards[0] = parseCardSpec("Karo 9");
-    refreshTable();
-
-    click("p4_1"); // a 10 does not go on a 7
-    EXPECT_EQ(pile("p4_1").count, 1);
-    EXPECT_EQ(pile("abwurf").count, 1);
-    click("p4_0");
-    EXPECT_EQ(pile("p4_0").count, 0);
-    ASSERT_EQ(pile("abwurf").count, 2);
-    EXPECT_EQ(encodeCardCode(top("abwurf").card), encodeCardCode(parseCardSpec("Pik 8")));
-    EXPECT_EQ(engine.points, 1);
-
-    click("p3_0"); // the 9 fits, but the 10 still covers it
-    EXPECT_EQ(pile("p3_0").count, 1);
-    pile("p4_1").count = 0;
-    refreshTable();
-    click("p3_0");
-    EXPECT_EQ(pile("p3_0").count, 0);
-    EXPECT_EQ(pile("abwurf").count, 3);
-    EXPECT_EQ(engine.points, 3);
 }
 
 // The talon turns no card while the turned one still fills its place: it must

@@ -157,4 +157,33 @@ TEST_F(StartsInPlay, CanfieldHandsTheRefillsToTheWasteOnce) {
     EXPECT_EQ(pileCards(pileNamed("t3")), (Cards{"Herz 6", "Pik 5"}));
 }
 
+// Canfield's rows refill from the reserve; once the reserve is used up, the
+// waste fills an emptied row instead.
+TEST_F(ShippedRules, CanfieldRowsRefillFromTheWasteOnceTheReserveIsGone) {
+    loadShipped("canfield.xml", 1);
+    putCards("reserve", {"Karo 9"});
+    putCards("abwurf", {"Kreuz 2", "Karo K"});
+    putCards("t1", {"Pik 5"});
+    putCards("t2", {"Karo 4"});
+    putCards("t3", {"Herz 6"});
+    putCards("t4", {"Kreuz B"});
+
+    CardPosition five = topOf("t1");
+    CardPosition onSix = topOf("t3");
+    ASSERT_EQ(tryMove(five, onSix, -1, 1, -1, 0, 0), -1);
+    EXPECT_EQ(pileCards(pileNamed("t1")), Cards{"Karo 9"});
+    EXPECT_EQ(pileNamed("reserve").count, 0);
+    EXPECT_EQ(getPileAttribute(pileIndex("t2"), "fuellen", ""), "reserve");
+    CardPosition laid = topOf("t3");
+    runRules(24, laid, five, -1);
+    for (const char* row : {"t1", "t2", "t3", "t4"})
+        EXPECT_EQ(getPileAttribute(pileIndex(row), "fuellen", ""), "abwurf") << row;
+
+    CardPosition four = topOf("t2");
+    CardPosition onFive = topOf("t3");
+    ASSERT_EQ(tryMove(four, onFive, -1, 1, -1, 0, 0), -1);
+    EXPECT_EQ(pileCards(pileNamed("t2")), Cards{"Karo K"});
+    EXPECT_EQ(pileCards(pileNamed("abwurf")), Cards{"Kreuz 2"});
+}
+
 } // namespace

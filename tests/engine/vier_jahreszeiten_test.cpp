@@ -1,11 +1,14 @@
 // Vier Jahreszeiten and its house rules: stock and waste that change roles,
-// and the end value that every foundation shows under its first one.
+// foundations that take their direction from the second card, emptied rows
+// that are filled at once, and the end value that every foundation shows
+// under its first one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "changing_rules_support.h"
 #include "main_loop.h"
 #include "moves.h"
 #include "pile_attributes.h"
@@ -22,6 +25,20 @@ using namespace ruletest;
 // names the one it means.
 
 using Cards = std::vector<std::string>;
+using changingrules::ChangingRules;
+
+// The card of a suit and value, named as the rule tests name it.
+std::string cardName(int32_t suit, int32_t value) {
+    return cardName(makeCard(suit, value));
+}
+
+int32_t above(int32_t value) {
+    return value == 14 ? 2 : value + 1;
+}
+
+int32_t below(int32_t value) {
+    return value == 2 ? 14 : value - 1;
+}
 
 // ---- exchanged roles --------------------------------------------------------
 
@@ -106,23 +123,146 @@ TEST_F(ExchangedRoles, NoRowCardIsLaidOnStockOrWaste) {
     }
 }
 
+// ---- chosen direction -------------------------------------------------------
+
+// Vier Jahreszeiten, third rule set: the second card on any foundation, one
+// above or one below the base, makes every foundation build that way; going
+// down, a foundation ends one above the base instead of one below it. Undo
+// cannot bring the open direction back: with it another foundation could
+// start the other way.
+TEST_F(ChangingRules, VierJahreszeitenTakesTheDirectionFromTheSecondCard) {
+    for (bool upwards : {true, false}) {
+        loadShipped("vier_jahreszeiten.xml", 3);
+        int32_t base = engine.randomValue;
+        int32_t suit = engine.randomSuit;
+        ASSERT_EQ(pileCards(ruletest::pileNamed("g1")), Cards{cardName(suit, base)});
+        for (int r = 1; r <= 5; ++r) putCards("r" + std::to_string(r), {});
+        int32_t second = upwards ? above(base) : below(base);
+        int32_t third = upwards ? above(second) : below(second);
+        putCards("r1", {cardName(suit, second)});
+        putCards("r2", {cardName(suit, third)});
+        putCards("r3", {cardName(suit, upwards ? below(base) : above(base))});
+
+        EXPECT_EQ(drop("r1", 0, "g1"), -1) << upwards;
+        EXPECT_EQ(engine.undoAvailable, 0) << upwards;
+        for (const char* foundation : {"g1", "g2", "g3", "g4"}) {
+            EXPECT_EQ(ruletest::pileNamed(foundation).valueRule, upwards ? "auf" : "ab") << foundation;
+            EXPECT_EQ(ruletest::pileNamed(foundation).endValue, upwards ? below(base) : above(base))
+                << foundation;
+        }
+        EXPECT_TRUE(allowed("r2", 0, "g1")) << upwards;
+        EXPECT_FALSE(allowed("r3", 0, "g1")) << upwards;
+    }
+}
+
+// Vier Jahreszeiten, third rule set: once the direction is set, later
+// foundations follow it: their second card changes nothing and can be taken
+// back, and a card the other way does not fit.
+TEST_F(ChangingRules, VierJahreszeitenSetsTheDirectionOnce) {
+    for (bool upwards : {true, false}) {
+        loadShipped("vier_jahreszeiten.xml", 3);
+        int32_t base = engine.randomValue;
+        int32_t suit = engine.randomSuit;
+        int32_t other = suit % 4 + 1;
+        int32_t next = upwards ? above(base) : below(base);
+        int32_t against = upwards ? below(base) : above(base);
+        for (int r = 1; r <= 5; ++r) putCards("r" + std::to_string(r), {});
+        putCards("r1", {cardName(suit, next)});
+        putCards("r2", {cardName(other, base)});
+        putCards("r3", {cardName(other, next)});
+        putCards("r4", {cardName(other, against)});
+        ASSERT_EQ(drop("r1", 0, "g1"), -1) << upwards;
+        EXPECT_EQ(drop("r2", 0, "g2"), 0) << upwards;
+        EXPECT_FALSE(allowed("r4", 0, "g2")) << upwards;
+        EXPECT_EQ(drop("r3", 0, "g2"), 0) << upwards;
+        EXPECT_EQ(engine.undoAvailable, 1) << upwards;
+        EXPECT_EQ(ruletest::pileNamed("g2").valueRule, upwards ? "auf" : "ab") << upwards;
+        EXPECT_EQ(ruletest::pileNamed("g3").endValue, against) << upwards;
+    }
+}
+
+// ---- rows filled at once ---------------------------------------------------
+
+// Vier Jahreszeiten with rows to be filled at once: a row emptied by a move is
+// stopped, nothing but a card into it is allowed until it is filled, by the
+// waste's top card or by a click on the stock, which fills the empty rows before
+// it deals to the waste; another row may not fill it. The other rule set leaves
+// an empty row to the player.
+TEST_F(ShippedRules, VierJahreszeitenFillsAnEmptiedRowAtOnce) {
+    for (int32_t ruleSet : {1, 2}) {
+        const bool atOnce = ruleSet == 2;
+        for (bool byStock : {false, true}) {
+            loadShipped("vier_jahreszeiten.xml", ruleSet);
+            // Cards clear of the base value, on which no row may end.
+            int32_t base = ruletest::pileNamed("g1").startValue;
+            bool low = base < 3 || base > 5;
+            const std::string lower = low ? "3" : "8", middle = low ? "4" : "9", upper = low ? "5" : "10";
+            putCards("r1", {"Herz " + middle});
+            putCards("r2", {"Pik " + upper});
+            putCards("abwurf", {"Karo " + lower});
+            putCards("talon", {"v Kreuz " + lower, "v Herz " + lower});
+            CardPosition from = topOf("r1");
+            CardPosition onto = topOf("r2");
+            ASSERT_EQ(tryMove(from, onto, -1, 1, -1, 0, 0), -1) << ruleSet;
+            EXPECT_EQ(engine.stopFlags, atOnce ? static_cast<int32_t>(flagStopped) : 0) << ruleSet;
+            EXPECT_EQ(getPileAttribute(pileIndex("r1"), "gestoppt", ""), atOnce ? "ja" : "nein") << ruleSet;
+
+            // The waste's card fits the row it came onto, but while r1 waits only r1 takes a card.
+            CardPosition waste = topOf("abwurf");
+            CardPosition elsewhere = topOf("r2");
+            EXPECT_EQ(tryMove(waste, elsewhere, 0, 1, -1, 0, 0), atOnce ? 0 : -1) << ruleSet;
+            CardPosition rowCard = topOf("r3");
+            CardPosition gap{pileIndex("r1"), 0, {}};
+            EXPECT_EQ(tryMove(rowCard, gap, 0, 1, -1, 0, 0), atOnce ? 0 : -1) << ruleSet;
+            if (byStock) {
+                CardPosition stock = topOf("talon");
+                CardPosition chosenByRules;
+                clickMove(stock, chosenByRules, -1);
+                EXPECT_EQ(pileCards(ruletest::pileNamed("r1")), atOnce ? Cards{"Herz " + lower} : Cards{})
+                    << ruleSet;
+                EXPECT_EQ(pileCards(ruletest::pileNamed("abwurf")).back(),
+                          (atOnce ? "Kreuz " : "Herz ") + lower)
+                    << ruleSet;
+            } else {
+                EXPECT_EQ(tryMove(waste, gap, -1, 1, -1, 0, 0), -1) << ruleSet;
+                EXPECT_EQ(pileCards(ruletest::pileNamed("r1")), Cards{"Karo " + lower}) << ruleSet;
+            }
+            EXPECT_EQ(engine.stopFlags, 0) << ruleSet << " " << byStock;
+        }
+    }
+    // Once stock and waste are gone, nothing is owed to an empty row any more,
+    // and the rows may fill it.
+    for (bool wasteLeft : {false, true}) {
+        loadShipped("vier_jahreszeiten.xml", 2);
+        int32_t base = ruletest::pileNamed("g1").startValue;
+        bool low = base < 3 || base > 5;
+        putCards("r1", {low ? "Herz 4" : "Herz 9"});
+        putCards("r2", {low ? "Pik 5" : "Pik 10"});
+        putCards("talon", {});
+        putCards("abwurf", wasteLeft ? Cards{"Karo 2"} : Cards{});
+        CardPosition from = topOf("r1");
+        CardPosition onto = topOf("r2");
+        ASSERT_EQ(tryMove(from, onto, -1, 1, -1, 0, 0), -1);
+        ASSERT_EQ(engine.stopFlags, static_cast<int32_t>(flagStopped));
+        CardPosition laid = topOf("r2");
+        EXPECT_EQ(runRules(24, laid, from, -1), wasteLeft ? 0 : -1) << wasteLeft;
+        EXPECT_EQ(engine.stopFlags, wasteLeft ? static_cast<int32_t>(flagStopped) : 0) << wasteLeft;
+        EXPECT_EQ(getPileAttribute(pileIndex("r1"), "gestoppt", ""), wasteLeft ? "ja" : "nein") << wasteLeft;
+        CardPosition rowCard = topOf("r3");
+        CardPosition gap{pileIndex("r1"), 0, {}};
+        EXPECT_EQ(tryMove(rowCard, gap, 0, 1, -1, 0, 0), wasteLeft ? 0 : -1) << wasteLeft;
+    }
+}
+
 // ---- shown end ------------------------------------------------------------
 
 // Vier Jahreszeiten shows under its first foundation the value every
 // foundation ends with, and the text follows the end value when the third rule
 // set turns the foundations downwards.
 
-int32_t above(int32_t value) {
-    return value == 14 ? 2 : value + 1;
-}
-
-int32_t below(int32_t value) {
-    return value == 2 ? 14 : value - 1;
-}
-
-// The pixels of the strip under a pile's card, where a text under the pile
-// stands, centred on it.
-std::vector<uint32_t> stripUnder(int32_t p) {
+// The pixels of the strip left of a pile's card, where a text on the left of
+// the pile stands.
+std::vector<uint32_t> stripLeftOf(int32_t p) {
     const Pile& pile = engine.piles[p];
     int32_t u = engine.unit;
     std::vector<uint32_t> pixels;

@@ -1,6 +1,5 @@
-// Shipped patiences whose rules compare two cards that may tie, exchange cards
-// or join piles: each test sets up a small table on the shipped description and
-// shows what the rule does there.
+// Bienenkorb and its variant: groups of the garden that join only onto a
+// group as large or larger, whether dragged or gathered by the right button.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,46 +14,6 @@ namespace {
 using namespace ruletest;
 
 using Cards = std::vector<std::string>;
-
-// Asse hoch with two decks: a card also goes to the discard when the same card
-// lies on top of another row, by a click and by a drag; with one deck a tie
-// cannot happen, and the rule set keeps to a higher card.
-TEST_F(ShippedRules, AsseHochWithTwoDecksDiscardsACardBeatenByItsTwin) {
-    struct Case {
-        int32_t ruleSet;
-        const char* other; // top of s2, s1's top being Herz 5
-        bool discarded;
-    };
-    const Case cases[] = {
-        {2, "Herz 5", true},  {2, "Herz 9", true}, {2, "Herz 4", false}, {2, "Pik 5", false},
-        {1, "Herz 5", false}, {1, "Herz 9", true}, {1, "Herz 4", false},
-    };
-    for (const Case& c : cases) {
-        for (bool drag : {false, true}) {
-            loadShipped("assehoch.xml", c.ruleSet);
-            putCards("talon", {});
-            putCards("s1", {"Kreuz 2", "Herz 5"});
-            putCards("s2", {c.other});
-            putCards("s3", {"Pik 3"});
-            putCards("s4", {"Karo 3"});
-            std::string what = std::string("rule set ") + std::to_string(c.ruleSet) + " against " + c.other +
-                               (drag ? " dragged" : " clicked");
-            CardPosition from{pileIndex("s1"), 1, {}};
-            CardPosition onto{pileIndex("abwurf"), 0, {}};
-            int32_t result = drag ? tryMove(from, onto, -1, 1, -1, 0, 0) : press("s1");
-            EXPECT_EQ(result, c.discarded ? -1 : 0) << what;
-            EXPECT_EQ(pileCards(pileNamed("abwurf")), c.discarded ? Cards{"Herz 5"} : Cards{}) << what;
-            EXPECT_EQ(pileCards(pileNamed("s2")), Cards{c.other}) << what;
-        }
-    }
-}
-
-// Two decks are dealt, and the goal is the 96 cards that are not aces.
-TEST_F(ShippedRules, AsseHochWithTwoDecksPlaysAllCardsButTheEightAces) {
-    loadShipped("assehoch.xml", 2);
-    EXPECT_EQ(pileNamed("talon").count, 104);
-    EXPECT_EQ(engine.pointsMax, 96);
-}
 
 // Bienenkorb's variant: a group of the garden never moves onto a smaller one,
 // whether dragged or sent; onto a larger or equal one, or into an empty row, it
@@ -138,48 +97,6 @@ TEST_F(ShippedRules, BienenkorbVariantRightButtonGathersTheSmallerGroups) {
     putCards("b1", {"Herz 7", "Pik 7"});
     putCards("b2", {"Karo 7"});
     EXPECT_EQ(press("b1", 2), 0);
-}
-
-// Uhr's variant: the fourth king, coming while cards still lie in the hours,
-// waits in the hand until an hour that holds cards is clicked; then it changes
-// places with that hour's top card, once a game.
-TEST_F(ShippedRules, UhrVariantFourthKingChangesPlacesOnce) {
-    auto deal = [this](int32_t ruleSet) {
-        loadShipped("uhr.xml", ruleSet);
-        putCards("talon", {});
-        putCards("hand", {"Herz K"});
-        putCards("koenige", {"Pik K", "Karo K", "Kreuz K"});
-        putCards("mitte", {});
-        putCards("u5", {"v Pik 2", "v Karo 9"});
-    };
-    CardPosition nothing;
-    deal(3);
-    EXPECT_EQ(press("hand"), -2); // the king waits
-    EXPECT_EQ(pileCards(pileNamed("hand")), (Cards{"Herz K"}));
-    EXPECT_EQ(press("u7"), 0); // an empty hour
-    EXPECT_EQ(press("u5"), -1);
-    EXPECT_EQ(pileCards(pileNamed("hand")), (Cards{"Karo 9"}));
-    EXPECT_EQ(pileCards(pileNamed("u5")), (Cards{"Pik 2 v", "Herz K"}));
-
-    // Once is all: the king back in the hand goes to the middle and ends the game.
-    putCards("hand", {"Herz K"});
-    putCards("u5", {"v Pik 2"});
-    EXPECT_EQ(press("u5"), 0);
-    CardPosition hand = topOf("hand");
-    EXPECT_EQ(runRules(1, hand, nothing, 0), -1);
-
-    // With every hour empty the king need not wait.
-    deal(3);
-    putCards("u5", {});
-    hand = topOf("hand");
-    EXPECT_EQ(runRules(1, hand, nothing, 0), -1);
-
-    // The other rule sets know no exchange.
-    for (int32_t ruleSet : {1, 2}) {
-        deal(ruleSet);
-        EXPECT_EQ(press("u5"), 0) << ruleSet;
-        EXPECT_EQ(pileCards(pileNamed("hand")), (Cards{"Herz K"})) << ruleSet;
-    }
 }
 
 } // namespace
