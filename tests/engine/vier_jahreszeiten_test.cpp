@@ -260,9 +260,9 @@ TEST_F(ShippedRules, VierJahreszeitenFillsAnEmptiedRowAtOnce) {
 // foundation ends with, and the text follows the end value when the third rule
 // set turns the foundations downwards.
 
-// The pixels of the strip left of a pile's card, where a text on the left of
-// the pile stands.
-std::vector<uint32_t> stripLeftOf(int32_t p) {
+// The pixels of the strip under a pile's card, where a text under the pile
+// stands, centred on it.
+std::vector<uint32_t> stripUnder(int32_t p) {
     const Pile& pile = engine.piles[p];
     int32_t u = engine.unit;
     std::vector<uint32_t> pixels;
