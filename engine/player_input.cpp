@@ -12,6 +12,7 @@
 #include "engine_state.h"
 #include "image.h"
 #include "input.h"
+#include "main_loop.h"
 #include "moves.h"
 #include "rules.h"
 #include "save_game.h"

@@ -10,7 +10,7 @@
 
 namespace {
 
-// Games of every family and both pile directions, with rule sets of their own.
+// Games of many families, each with a rule set its other tests play.
 struct Deal {
     const char* name;
     int32_t ruleSet;

@@ -20,6 +20,7 @@
 
 #include "game_start.h"
 #include "headless_support.h"
+#include "main_loop.h"
 #include "moves.h"
 #include "play_support.h"
 #include "rules.h"
