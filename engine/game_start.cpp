@@ -15,6 +15,7 @@
 #include "engine_state.h"
 #include "files.h"
 #include "loader.h"
+#include "main_loop.h"
 #include "message_box.h"
 #include "random.h"
 #include "save_game.h"

@@ -12,6 +12,7 @@
 #include "files.h"
 #include "game_start.h"
 #include "input.h"
+#include "message_box.h"
 #include "pile_attributes.h"
 #include "player_input.h"
 #include "process.h"
@@ -229,4 +230,58 @@ void mainLoopRound() {
 
 void mainLoop() {
     for (;;) mainLoopRound();
+}
+
+void askQuit(const std::string& key) {
+    if (key != std::string(1, plat::keyEsc) && key != plat::windowCloseKey) return;
+    plat::setDrawColour(0xFFFFFF);
+    int32_t answer =
+        showMessageDialog("Die Patience wurde nicht gel\xC3\xB6st.\\nWollen Sie das Spiel beenden?",
+                          "Ende\\nSpeichern\\nAbbruch");
+    plat::setDrawColour(0x000000);
+    if (answer == 1) endGame(outcomeLost);
+    if (answer == 2) {
+        saveGame();
+        endGame(outcomeSavedAndEnded);
+    }
+}
+
+std::string resultLine(int32_t outcome, int32_t points) {
+    // The points share the line with the outcome; more than 16 bits would carry into it.
+    if (points < 0) points = 0;
+    if (points > 0xFFFF) points = 0xFFFF;
+    int32_t value =
+        static_cast<int32_t>(static_cast<uint32_t>(outcome) * 65536u + static_cast<uint32_t>(points));
+    return (value >= 0 ? " " : "") + std::to_string(value) + "\r\n";
+}
+
+namespace {
+
+[[noreturn]] void printResultAndEnd() {
+    if (engine.points < 0) engine.points = 0;
+    std::string line = resultLine(engine.gameOutcome, engine.points);
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+    plat::allowEndingAtOnce(); // the game is kept and answered for: what is left may be cut short
+    if (plat::screenIsOpen()) plat::closeScreen();
+    std::exit(0);
+}
+
+} // namespace
+
+void endGame(int32_t outcome) {
+    engine.gameOutcome = outcome;
+    // The game is over already: a signal during the end rules only cuts them short.
+    plat::setTerminationAction(printResultAndEnd);
+    int32_t event = outcome == outcomeWon                                        ? 128
+                    : (outcome == outcomeLost || outcome == outcomeNewGameAsked) ? 256
+                                                                                 : 0;
+    if (event != 0) {
+        CardPosition target;
+        if (engine.pileCount >= 1) target = {1, 0, engine.piles[1].cards[0]};
+        CardPosition source;
+        runRules(event, target, source, -1);
+    }
+    dropCardImages();
+    printResultAndEnd();
 }

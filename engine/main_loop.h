@@ -1,9 +1,19 @@
 // The engine's main routine: start-up, the polling loop, the game menu's
-// results, undo and the developer's screenshot aid.
+// results, the quit question, the game's end and its result line, undo and the
+// developer's screenshot aid.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
+
+enum GameOutcome : int32_t {
+    outcomeWon = 1,
+    outcomeLost = 2,
+    outcomeSavedAndEnded = 3,
+    outcomeNewGameAsked = 4,
+    outcomeNewGameWhileWon = 5,
+    outcomeDescriptionMissing = 6,
+};
 
 // The whole program after the socket start-up; args are argv[1..]. Never returns.
 [[noreturn]] void runEngine(const std::vector<std::string>& args);
@@ -39,3 +49,11 @@ void screenshotAid();
 void mainLoopRound();
 
 [[noreturn]] void mainLoop();
+
+// Asks the quit question when key is Esc or the window-close key; returns only
+// when the player goes on playing.
+void askQuit(const std::string& key);
+// Runs the end rules of the outcome, prints the result line and ends the program.
+[[noreturn]] void endGame(int32_t outcome);
+// The result line as printed: " " + number + CR LF.
+std::string resultLine(int32_t outcome, int32_t points);

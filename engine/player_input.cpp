@@ -4,6 +4,7 @@
 #include "player_input.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "card_images.h"
@@ -12,6 +13,7 @@
 #include "engine_state.h"
 #include "image.h"
 #include "input.h"
+#include "main_loop.h"
 #include "moves.h"
 #include "rules.h"
 #include "save_game.h"
@@ -21,7 +23,6 @@
 namespace {
 
 constexpr int32_t eventLaying = 24; // laying (8) as sent after a move (+ 16)
-constexpr int32_t eventRelease = 16;
 constexpr int32_t perform = -1;
 constexpr int32_t testOnly = 0;
 
@@ -329,11 +330,7 @@ void dragAndDrop(const CardPosition& cell, int32_t x, int32_t y) {
     plat::unlockScreen();
     plat::setMouseVisible(true);
 
-    if (key != keyEscape && key != plat::windowCloseKey) {
-        CardPosition source = cell;
-        CardPosition target = drag.target;
-        if (performTheMove(source, target) != 0) sendRules(eventLaying, target, cell);
-    }
+    if (key != keyEscape && key != plat::windowCloseKey) dropRun(cell, drag.target);
     askQuit(key);
 }
 
@@ -364,42 +361,25 @@ void autoPlay() {
 void handlePress(int32_t buttons, int32_t x, int32_t y, const std::string& key) {
     if (!onTableGrid(x, y)) return;
     CardPosition cell = hitMapCell(x, y);
-    CardPosition nothing;
-
-    if (cell.pile >= 1) {
-        int32_t fired = runRules(buttons, cell, nothing, perform);
-        if (fired != 0) {
-            bool closed = windowClosedBeforeRelease(false);
-            refreshTable();
-            if (!closed) sendRules(buttons + eventRelease, cell, {});
-            redrawTable(0);
-            if (closed) askQuitAfterClose();
-            return;
-        }
-    }
-
     int32_t lastButtons = buttons;
-    if (cell.pile >= 1 && engine.piles[cell.pile].targetList != 0) {
-        if (windowClosedBeforeRelease(true)) {
-            askQuitAfterClose();
-            return;
-        }
+    PressHand hand;
+    hand.letGo = [] { return !windowClosedBeforeRelease(false); };
+    hand.letGoOver = [&lastButtons](const CardPosition&) -> std::optional<CardPosition> {
+        if (windowClosedBeforeRelease(true)) return std::nullopt;
         plat::MouseState mouse = plat::getMouse();
         lastButtons = mouse.buttons;
-        if (mouse.x <= 0 || mouse.y <= 0 || !onTableGrid(mouse.x, mouse.y)) return;
-        CardPosition released = hitMapCell(mouse.x, mouse.y);
-        if (released.pile != cell.pile || released.position != cell.position) return;
-        CardPosition clicked = cell;
-        CardPosition byRules;
-        clickMove(clicked, byRules, -1);
-        sendRules(eventLaying, released, cell);
-    } else if (cell.pile >= 1 && engine.piles[cell.pile].count == 0) {
-        CardPosition emptied = cell;
-        redeal(emptied);
-        sendRules(buttons + eventRelease, cell, {});
-        // The new top card under the pointer may be dragged at once.
-        cell = hitMapCell(x, y);
+        if (mouse.x <= 0 || mouse.y <= 0 || !onTableGrid(mouse.x, mouse.y)) return CardPosition{};
+        return hitMapCell(mouse.x, mouse.y);
+    };
+    PressResult press = pressPile(buttons, cell, hand);
+    if (press.taken == PressTaken::pressRules) redrawTable(0);
+    if (press.windowClosed) {
+        askQuitAfterClose();
+        return;
     }
+    if (press.taken == PressTaken::pressRules || press.taken == PressTaken::releasedElsewhere) return;
+    // The new top card under the pointer may be dragged at once.
+    if (press.taken == PressTaken::redeal) cell = hitMapCell(x, y);
 
     if (cell.pile < 1 || showsNoCard(cell.card) || canPickUp(cell) != -1) {
         if (windowClosedBeforeRelease(true)) askQuitAfterClose();

@@ -1,4 +1,4 @@
-// Saving, resuming, quitting and the result line.
+// Saving and resuming.
 //
 // The save file is the whole game state in one fixed order, little-endian. It
 // is read into a local record first and checked there, so that a damaged file
@@ -6,29 +6,14 @@
 #include "save_game.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "card_images.h"
 #include "engine_state.h"
 #include "files.h"
-#include "input.h"
-#include "message_box.h"
-#include "rules.h"
-#include "screen.h"
 #include "screen_button.h"
-#include "termination.h"
 
 namespace {
-
-// Smallest number of bytes each record takes in the file, for checking counts
-// against what the rest of the file can hold.
-constexpr size_t linkBytes = 8;
-constexpr size_t ruleItemBytes = 4 + 4 * 4;
-constexpr size_t pileBytes = 2 + 3 * 4 + 1 + 26 + 4 + 4 + 1 + 6 * 4 + 2 + 7 * 4 + 8 * 4;
-constexpr size_t ruleRecordBytes = 3 * 4 + 4 + 3 * 4;
 
 // The writer puts its bytes into a string, or only counts them.
 struct ByteCount {
@@ -59,6 +44,16 @@ template <class Out> void putString(Out& out, const std::string& text) {
     putInt32(out, static_cast<int32_t>(text.size()));
     out += text;
 }
+
+// Writes each field it is shown, at the width it is shown with.
+template <class Out> struct SaveWriter {
+    Out& out;
+
+    template <class T> void u8(const T& value) { putU8(out, static_cast<uint8_t>(value)); }
+    template <class T> void int16(const T& value) { putInt16(out, static_cast<int16_t>(value)); }
+    template <class T> void int32(const T& value) { putInt32(out, static_cast<int32_t>(value)); }
+    void text(const std::string& value) { putString(out, value); }
+};
 
 // Reads the file front to back; after the first shortfall every read yields 0
 // and ok stays false.
@@ -108,7 +103,94 @@ struct SaveReader {
         if (n < 0 || static_cast<size_t>(n) > left() / recordBytes) ok = false;
         return ok ? n : 0;
     }
+
+    // The same reads into the field they are shown.
+    template <class T> void u8(T& field) { field = static_cast<T>(u8()); }
+    template <class T> void int16(T& field) { field = static_cast<T>(int16()); }
+    template <class T> void int32(T& field) { field = static_cast<T>(int32()); }
+    void text(std::string& field) { field = text(); }
 };
+
+// The texts that statements may set in play, and all texts of a pile.
+std::vector<std::string*> settableTexts(Pile& pile) {
+    return {&pile.suitRule,   &pile.valueRule,  &pile.moveRule,
+            &pile.refillFrom, &pile.insertRule, &pile.autoRule};
+}
+
+std::vector<std::string*> pileTexts(Pile& pile) {
+    std::vector<std::string*> texts = settableTexts(pile);
+    texts.insert(texts.begin(), &pile.id);
+    return texts;
+}
+
+std::vector<RuleList*> pileLists(Pile& pile) {
+    return {&pile.sourceList, &pile.targetList,  &pile.lockList,     &pile.pushLockList,
+            &pile.stopList,   &pile.displayList, &pile.relationList, &pile.scoreList};
+}
+
+// ---- the records' fields, in the order of the file --------------------------
+//
+// Each is walked by the writer (and the byte count) and by the reader alike.
+
+template <class Io> void fields(Io& io, Pile& pile) {
+    io.u8(pile.letter);
+    io.u8(pile.count);
+    for (int i = 0; i < pile.count && i < maxPileCards; ++i) {
+        Card& card = pile.cards[i];
+        io.u8(card.suit);
+        io.u8(card.value);
+        io.int16(card.state);
+        io.int16(card.cardFlags);
+    }
+    io.int32(pile.capacity);
+    io.int32(pile.gridX);
+    io.int32(pile.gridY);
+    io.u8(pile.dealtLength);
+    for (uint8_t& byte : pile.dealtFaceDown) io.u8(byte);
+    io.int32(pile.redeals);
+    io.int32(pile.flags);
+    io.u8(pile.direction);
+    io.int32(pile.outlineSlots);
+    io.int32(pile.tightFrom);
+    io.int32(pile.startSuit);
+    io.int32(pile.startValue);
+    io.int32(pile.endValue);
+    io.int32(pile.variable);
+    io.u8(pile.visibleAtLoad);
+    io.u8(pile.visible);
+    for (std::string* text : pileTexts(pile)) io.text(*text);
+    for (RuleList* list : pileLists(pile)) io.int32(*list);
+}
+
+template <class Io> void fields(Io& io, RuleItem& item) {
+    io.int32(item.kind);
+    io.text(item.selector);
+    io.text(item.value);
+    io.text(item.keyword);
+    io.text(item.parameter);
+}
+
+template <class Io> void fields(Io& io, RuleRecord& record) {
+    io.int32(record.triggers);
+    io.int32(record.nextOnSuccess);
+    io.int32(record.nextOnFailure);
+    io.text(record.id);
+    io.int32(record.conditions);
+    io.int32(record.comparisons);
+    io.int32(record.statements);
+}
+
+// The fewest bytes a record takes in the file (no cards, empty texts), for
+// checking counts against what the rest of the file can hold.
+template <class Record> size_t leastBytes() {
+    Record record;
+    ByteCount count;
+    SaveWriter<ByteCount> io{count};
+    fields(io, record);
+    return count.size;
+}
+
+constexpr size_t linkBytes = 8; // item and next
 
 struct SavedLink {
     int32_t item = 0;
@@ -129,190 +211,88 @@ struct SavedGame {
     std::string chosenRuleId, patienceTitle, remarkText, instructionsText;
 };
 
-std::vector<const std::string*> settableTexts(const Pile& pile) {
-    return {&pile.suitRule,   &pile.valueRule,  &pile.moveRule,
-            &pile.refillFrom, &pile.insertRule, &pile.autoRule};
+// Whether a resumed game re-creates a table that the file holds no records for.
+enum class Recreate { always, whenFilled };
+
+// The file after the revision word, in its order. Each field names its place in
+// a game read from a file and in the engine; every walk takes the side it needs:
+// the writer the engine's, the reader the read game's, the take-over both.
+template <class Walk> void walkSaveGame(Walk& walk, SavedGame& saved) {
+    walk.int32(saved.ruleSetNumber, engine.ruleSetNumber);
+    walk.int32(saved.tableColumns, engine.tableColumns);
+    walk.int32(saved.tableRows, engine.tableRows);
+    walk.int32(saved.deckType, engine.deckType);
+    walk.int32(saved.deckPoolCount, engine.deckPoolCount);
+    walk.int32(saved.randomSuit, engine.randomSuit);
+    walk.int32(saved.randomValue, engine.randomValue);
+    walk.int32(saved.stopFlags, engine.stopFlags);
+    walk.int32(saved.points, engine.points);
+    walk.int32(saved.pointsMax, engine.pointsMax);
+    walk.int32(saved.pointsStart, engine.pointsStart);
+    walk.int32(saved.currentLevel, engine.currentLevel);
+    walk.int32(saved.stockPile, engine.stockPile);
+    walk.int32(saved.descriptionVersion, engine.descriptionVersion);
+    walk.int32(saved.tableColour, libraryPalette.backgroundColour);
+    walk.int32(saved.stopMarkColour, engine.stopMarkColour);
+    walk.int32(saved.correctMarkColour, engine.correctMarkColour);
+    walk.links(saved.links);
+    walk.table(saved.items, engine.ruleItems, engine.ruleItemCount, Recreate::always);
+    walk.table(saved.piles, engine.piles, engine.pileCount, Recreate::always);
+    walk.table(saved.actionRules, engine.actionRules, engine.actionRuleCount, Recreate::whenFilled);
+    walk.table(saved.phaseRules, engine.phaseRules, engine.phaseRuleCount, Recreate::whenFilled);
+    walk.text(saved.chosenRuleId, engine.chosenRuleId);
+    walk.text(saved.patienceTitle, engine.patienceTitle);
+    walk.text(saved.remarkText, engine.remarkText);
+    walk.text(saved.instructionsText, engine.instructionsText);
 }
 
-std::vector<RuleList*> pileLists(Pile& pile) {
-    return {&pile.sourceList, &pile.targetList,  &pile.lockList,     &pile.pushLockList,
-            &pile.stopList,   &pile.displayList, &pile.relationList, &pile.scoreList};
-}
+// Writes the engine's game.
+template <class Out> struct WriteWalk {
+    SaveWriter<Out> io;
 
-template <class Out> void writePile(Out& out, Pile& pile) {
-    putU8(out, pile.letter);
-    putU8(out, pile.count);
-    for (int i = 0; i < pile.count && i < maxPileCards; ++i) {
-        const Card& card = pile.cards[i];
-        putU8(out, card.suit);
-        putU8(out, static_cast<uint8_t>(card.value));
-        putInt16(out, card.state);
-        putInt16(out, card.cardFlags);
+    template <class Saved, class Live> void int32(Saved&, const Live& live) { io.int32(live); }
+    template <class Saved> void text(Saved&, const std::string& live) { io.text(live); }
+    void links(std::vector<SavedLink>&) {
+        int32_t count = static_cast<int32_t>(engine.ruleLinkPool.size() / 12);
+        io.int32(count);
+        for (int32_t n = 1; n <= count; ++n) {
+            io.int32(linkItem(n));
+            io.int32(linkNext(n));
+        }
     }
-    putInt32(out, pile.capacity);
-    putInt32(out, pile.gridX);
-    putInt32(out, pile.gridY);
-    putU8(out, pile.dealtLength);
-    for (uint8_t byte : pile.dealtFaceDown) putU8(out, byte);
-    putInt32(out, pile.redeals);
-    putInt32(out, static_cast<int32_t>(pile.flags));
-    putU8(out, pile.direction);
-    putInt32(out, pile.outlineSlots);
-    putInt32(out, pile.tightFrom);
-    putInt32(out, pile.startSuit);
-    putInt32(out, pile.startValue);
-    putInt32(out, pile.endValue);
-    putInt32(out, pile.variable);
-    putU8(out, pile.visibleAtLoad);
-    putU8(out, pile.visible);
-    for (const std::string* s : {&pile.id, &pile.suitRule, &pile.valueRule, &pile.moveRule, &pile.refillFrom,
-                                 &pile.insertRule, &pile.autoRule})
-        putString(out, *s);
-    for (RuleList* list : pileLists(pile)) putInt32(out, *list);
-}
-
-template <class Out> void writeRecords(Out& out, const std::vector<RuleRecord>& records, int32_t count) {
-    putInt32(out, count);
-    for (int32_t i = 1; i <= count; ++i) {
-        const RuleRecord& r = records[i];
-        putInt32(out, r.triggers);
-        putInt32(out, r.nextOnSuccess);
-        putInt32(out, r.nextOnFailure);
-        putString(out, r.id);
-        putInt32(out, r.conditions);
-        putInt32(out, r.comparisons);
-        putInt32(out, r.statements);
+    template <class Record>
+    void table(std::vector<Record>&, std::vector<Record>& live, int32_t count, Recreate) {
+        io.int32(count);
+        for (int32_t i = 1; i <= count; ++i) fields(io, live[static_cast<size_t>(i)]);
     }
-}
+};
 
-bool inRange(int32_t value, int32_t low, int32_t high) {
-    return value >= low && value <= high;
-}
+// Reads a file into a game of its own; the engine stays untouched.
+struct ReadWalk {
+    SaveReader& in;
 
-// Positions within the bounds the loader gives them, so that every coordinate
-// worked out from them stays on the table; there is no lower bound, a negative
-// position keeps the pile off the table.
-bool onTable(const Pile& pile, int32_t tableColumns, int32_t tableRows) {
-    if (pile.flags & flagCrosswise) return pile.gridX <= tableColumns - 2 && pile.gridY <= tableRows + 2;
-    return pile.gridX <= tableColumns && pile.gridY <= tableRows;
-}
-
-Pile readPile(SaveReader& in, int32_t linkCount, int32_t tableColumns, int32_t tableRows) {
-    Pile pile;
-    pile.letter = in.u8();
-    pile.count = in.u8();
-    if (pile.count > maxPileCards) in.ok = false;
-    for (int i = 0; in.ok && i < pile.count; ++i) {
-        Card& card = pile.cards[i];
-        card.suit = in.u8();
-        uint8_t value = in.u8();
-        card.value = static_cast<int8_t>(value);
-        card.state = in.int16();
-        card.cardFlags = in.int16();
-        // Any suit byte is taken: a joker's suit is whatever its pile's start and
-        // colour rules gave it (a pile index, where the start refers to a pile),
-        // and every lookup by suit checks its range. Values are 0 to 14.
-        if (value > 14) in.ok = false;
+    template <class Live> void int32(int32_t& saved, const Live&) { saved = in.int32(); }
+    void text(std::string& saved, const std::string&) { saved = in.text(); }
+    void links(std::vector<SavedLink>& saved) {
+        int32_t count = in.count(linkBytes);
+        for (int32_t i = 1; in.ok && i <= count; ++i) {
+            SavedLink link;
+            link.item = in.int32();
+            link.next = in.int32();
+            saved.push_back(link);
+        }
     }
-    pile.capacity = in.int32();
-    pile.gridX = in.int32();
-    pile.gridY = in.int32();
-    pile.dealtLength = in.u8();
-    if (pile.dealtLength > maxDealtPositions) in.ok = false;
-    for (uint8_t& byte : pile.dealtFaceDown) byte = in.u8();
-    pile.redeals = in.int32();
-    pile.flags = static_cast<uint32_t>(in.int32());
-    pile.direction = in.u8();
-    pile.outlineSlots = in.int32();
-    pile.tightFrom = in.int32();
-    pile.startSuit = in.int32();
-    pile.startValue = in.int32();
-    // A joker laid at the bottom takes the start value as its own value.
-    if (pile.startValue > 14) in.ok = false;
-    pile.endValue = in.int32();
-    pile.variable = in.int32();
-    pile.visibleAtLoad = in.u8();
-    pile.visible = in.u8();
-    for (std::string* s : {&pile.id, &pile.suitRule, &pile.valueRule, &pile.moveRule, &pile.refillFrom,
-                           &pile.insertRule, &pile.autoRule})
-        *s = in.text();
-    for (RuleList* list : pileLists(pile)) {
-        *list = in.int32();
-        if (!inRange(*list, 0, linkCount)) in.ok = false;
+    template <class Record>
+    void table(std::vector<Record>& saved, const std::vector<Record>&, int32_t, Recreate) {
+        int32_t count = in.count(leastBytes<Record>());
+        saved.resize(1);
+        for (int32_t i = 1; in.ok && i <= count; ++i) {
+            Record record;
+            fields(in, record);
+            saved.push_back(std::move(record));
+        }
     }
-    if (!onTable(pile, tableColumns, tableRows)) in.ok = false;
-    return pile;
-}
-
-std::vector<RuleRecord> readRecords(SaveReader& in, int32_t linkCount) {
-    int32_t count = in.count(ruleRecordBytes);
-    std::vector<RuleRecord> records(1);
-    for (int32_t i = 1; in.ok && i <= count; ++i) {
-        RuleRecord r;
-        r.triggers = in.int32();
-        r.nextOnSuccess = in.int32();
-        r.nextOnFailure = in.int32();
-        r.id = in.text();
-        r.conditions = in.int32();
-        r.comparisons = in.int32();
-        r.statements = in.int32();
-        for (int32_t list : {r.conditions, r.comparisons, r.statements})
-            if (!inRange(list, 0, linkCount)) in.ok = false;
-        records.push_back(std::move(r));
-    }
-    return records;
-}
-
-// Reads everything after the revision word; false on any damage.
-bool readSavedGame(SaveReader& in, SavedGame& game) {
-    for (int32_t* field :
-         {&game.ruleSetNumber, &game.tableColumns, &game.tableRows, &game.deckType, &game.deckPoolCount,
-          &game.randomSuit, &game.randomValue, &game.stopFlags, &game.points, &game.pointsMax,
-          &game.pointsStart, &game.currentLevel, &game.stockPile, &game.descriptionVersion, &game.tableColour,
-          &game.stopMarkColour, &game.correctMarkColour})
-        *field = in.int32();
-    if (!in.ok || !inRange(game.tableColumns, 32, 120) || !inRange(game.tableRows, 20, 60) ||
-        !inRange(game.deckPoolCount, 0, deckPoolSize))
-        return false;
-
-    int32_t linkCount = in.count(linkBytes);
-    for (int32_t i = 1; in.ok && i <= linkCount; ++i) {
-        SavedLink link;
-        link.item = in.int32();
-        link.next = in.int32();
-        // Links are only ever appended, so a genuine next points forward; one that
-        // points back would make a list walk go round for ever.
-        if (!inRange(link.next, 0, linkCount) || (link.next != 0 && link.next <= i)) in.ok = false;
-        game.links.push_back(link);
-    }
-
-    int32_t itemCount = in.count(ruleItemBytes);
-    game.items.resize(1);
-    for (int32_t i = 1; in.ok && i <= itemCount; ++i) {
-        RuleItem item;
-        item.kind = in.int32();
-        item.selector = in.text();
-        item.value = in.text();
-        item.keyword = in.text();
-        item.parameter = in.text();
-        game.items.push_back(std::move(item));
-    }
-    for (const SavedLink& link : game.links)
-        if (!inRange(link.item, 0, itemCount)) in.ok = false;
-
-    int32_t pileCount = in.count(pileBytes);
-    game.piles.resize(1);
-    for (int32_t i = 1; in.ok && i <= pileCount; ++i)
-        game.piles.push_back(readPile(in, linkCount, game.tableColumns, game.tableRows));
-
-    game.actionRules = readRecords(in, linkCount);
-    game.phaseRules = readRecords(in, linkCount);
-    game.chosenRuleId = in.text();
-    game.patienceTitle = in.text();
-    game.remarkText = in.text();
-    game.instructionsText = in.text();
-    return in.ok && inRange(game.stockPile, 0, pileCount);
-}
+};
 
 // Each link's head is the first link of its list; lists stand in ascending
 // order because links are only ever appended.
@@ -333,41 +313,72 @@ std::string rebuildLinkPool(const std::vector<SavedLink>& links) {
     return pool;
 }
 
-void takeOver(SavedGame& game) {
-    engine.ruleSetNumber = game.ruleSetNumber;
-    engine.tableColumns = game.tableColumns;
-    engine.tableRows = game.tableRows;
-    engine.deckType = game.deckType;
-    engine.deckPoolCount = game.deckPoolCount;
-    engine.randomSuit = game.randomSuit;
-    engine.randomValue = game.randomValue;
-    engine.stopFlags = game.stopFlags;
-    engine.points = game.points;
-    engine.pointsMax = game.pointsMax;
-    engine.pointsStart = game.pointsStart;
-    engine.currentLevel = game.currentLevel;
-    engine.stockPile = game.stockPile;
-    engine.descriptionVersion = game.descriptionVersion;
-    libraryPalette.backgroundColour = static_cast<uint32_t>(game.tableColour);
-    engine.stopMarkColour = game.stopMarkColour;
-    engine.correctMarkColour = game.correctMarkColour;
+// Moves an accepted game into the engine. The counts always come from the
+// file; some tables are re-created only when the file holds records for them.
+struct TakeOverWalk {
+    template <class Live> void int32(int32_t saved, Live& live) { live = static_cast<Live>(saved); }
+    void text(std::string& saved, std::string& live) { live = std::move(saved); }
+    void links(std::vector<SavedLink>& saved) { engine.ruleLinkPool = rebuildLinkPool(saved); }
+    template <class Record>
+    void table(std::vector<Record>& saved, std::vector<Record>& live, int32_t& count, Recreate when) {
+        count = static_cast<int32_t>(saved.size()) - 1;
+        if (when == Recreate::always || count > 0) live = std::move(saved);
+    }
+};
 
-    engine.ruleLinkPool = rebuildLinkPool(game.links);
-    engine.ruleItemCount = static_cast<int32_t>(game.items.size()) - 1;
-    engine.ruleItems = std::move(game.items);
-    engine.pileCount = static_cast<int32_t>(game.piles.size()) - 1;
-    engine.piles = std::move(game.piles);
-    engine.piles.emplace_back(); // the spare slot the loader keeps as well
-    // The counts always come from the file; the tables are re-created only when
-    // the file holds records for them.
-    engine.actionRuleCount = static_cast<int32_t>(game.actionRules.size()) - 1;
-    if (engine.actionRuleCount > 0) engine.actionRules = std::move(game.actionRules);
-    engine.phaseRuleCount = static_cast<int32_t>(game.phaseRules.size()) - 1;
-    if (engine.phaseRuleCount > 0) engine.phaseRules = std::move(game.phaseRules);
-    engine.chosenRuleId = std::move(game.chosenRuleId);
-    engine.patienceTitle = std::move(game.patienceTitle);
-    engine.remarkText = std::move(game.remarkText);
-    engine.instructionsText = std::move(game.instructionsText);
+bool inRange(int32_t value, int32_t low, int32_t high) {
+    return value >= low && value <= high;
+}
+
+// Positions within the bounds the loader gives them, so that every coordinate
+// worked out from them stays on the table; there is no lower bound, a negative
+// position keeps the pile off the table.
+bool onTable(const Pile& pile, int32_t tableColumns, int32_t tableRows) {
+    if (pile.flags & flagCrosswise) return pile.gridX <= tableColumns - 2 && pile.gridY <= tableRows + 2;
+    return pile.gridX <= tableColumns && pile.gridY <= tableRows;
+}
+
+bool pileIsSound(Pile& pile, int32_t linkCount, int32_t tableColumns, int32_t tableRows) {
+    if (pile.count > maxPileCards || pile.dealtLength > maxDealtPositions) return false;
+    // Any suit byte is taken: a joker's suit is whatever its pile's start and
+    // colour rules gave it (a pile index, where the start refers to a pile),
+    // and every lookup by suit checks its range. Values are 0 to 14.
+    for (int i = 0; i < pile.count; ++i)
+        if (static_cast<uint8_t>(pile.cards[i].value) > 14) return false;
+    // A joker laid at the bottom takes the start value as its own value.
+    if (pile.startValue > 14) return false;
+    for (RuleList* list : pileLists(pile))
+        if (!inRange(*list, 0, linkCount)) return false;
+    return onTable(pile, tableColumns, tableRows);
+}
+
+bool recordsAreSound(const std::vector<RuleRecord>& records, int32_t linkCount) {
+    for (const RuleRecord& r : records)
+        for (int32_t list : {r.conditions, r.comparisons, r.statements})
+            if (!inRange(list, 0, linkCount)) return false;
+    return true;
+}
+
+// Whether every index in a read game points where it may.
+bool isSound(SavedGame& game) {
+    if (!inRange(game.tableColumns, 32, 120) || !inRange(game.tableRows, 20, 60) ||
+        !inRange(game.deckPoolCount, 0, deckPoolSize))
+        return false;
+    int32_t linkCount = static_cast<int32_t>(game.links.size());
+    int32_t itemCount = static_cast<int32_t>(game.items.size()) - 1;
+    int32_t pileCount = static_cast<int32_t>(game.piles.size()) - 1;
+    for (int32_t i = 1; i <= linkCount; ++i) {
+        const SavedLink& link = game.links[static_cast<size_t>(i - 1)];
+        // Links are only ever appended, so a genuine next points forward; one that
+        // points back would make a list walk go round for ever.
+        if (!inRange(link.next, 0, linkCount) || (link.next != 0 && link.next <= i)) return false;
+        if (!inRange(link.item, 0, itemCount)) return false;
+    }
+    for (int32_t p = 1; p <= pileCount; ++p)
+        if (!pileIsSound(game.piles[static_cast<size_t>(p)], linkCount, game.tableColumns, game.tableRows))
+            return false;
+    return recordsAreSound(game.actionRules, linkCount) && recordsAreSound(game.phaseRules, linkCount) &&
+           inRange(game.stockPile, 0, pileCount);
 }
 
 } // namespace
@@ -382,37 +393,9 @@ namespace {
 template <class Out> void writeSaveGame(Out& out) {
     putInt32(out, 0);
     putInt32(out, static_cast<int32_t>(revisionWord));
-    for (int32_t field :
-         {engine.ruleSetNumber, engine.tableColumns, engine.tableRows, engine.deckType, engine.deckPoolCount,
-          engine.randomSuit, engine.randomValue, engine.stopFlags, engine.points, engine.pointsMax,
-          engine.pointsStart, engine.currentLevel, engine.stockPile, engine.descriptionVersion,
-          static_cast<int32_t>(libraryPalette.backgroundColour), engine.stopMarkColour,
-          engine.correctMarkColour})
-        putInt32(out, field);
-
-    int32_t linkCount = static_cast<int32_t>(engine.ruleLinkPool.size() / 12);
-    putInt32(out, linkCount);
-    for (int32_t n = 1; n <= linkCount; ++n) {
-        putInt32(out, linkItem(n));
-        putInt32(out, linkNext(n));
-    }
-    putInt32(out, engine.ruleItemCount);
-    for (int32_t i = 1; i <= engine.ruleItemCount; ++i) {
-        const RuleItem& item = engine.ruleItems[i];
-        putInt32(out, item.kind);
-        putString(out, item.selector);
-        putString(out, item.value);
-        putString(out, item.keyword);
-        putString(out, item.parameter);
-    }
-    putInt32(out, engine.pileCount);
-    for (int32_t i = 1; i <= engine.pileCount; ++i) writePile(out, engine.piles[i]);
-    writeRecords(out, engine.actionRules, engine.actionRuleCount);
-    writeRecords(out, engine.phaseRules, engine.phaseRuleCount);
-    putString(out, engine.chosenRuleId);
-    putString(out, engine.patienceTitle);
-    putString(out, engine.remarkText);
-    putString(out, engine.instructionsText);
+    WriteWalk<Out> walk{{out}};
+    SavedGame unused;
+    walkSaveGame(walk, unused);
 }
 
 } // namespace
@@ -452,23 +435,13 @@ int32_t readSaveGameBytes(const std::string& bytes) {
     uint32_t revision = static_cast<uint32_t>(in.int32());
     if (!in.ok || revision < (revisionWord & 0xFFF00000u)) return 0;
     SavedGame game;
-    if (!readSavedGame(in, game)) return 0;
-    takeOver(game);
+    ReadWalk read{in};
+    walkSaveGame(read, game);
+    if (!in.ok || !isSound(game)) return 0;
+    TakeOverWalk takeOver;
+    walkSaveGame(takeOver, game);
+    engine.piles.emplace_back(); // the spare slot the loader keeps as well
     return -1;
-}
-
-void askQuit(const std::string& key) {
-    if (key != std::string(1, plat::keyEsc) && key != plat::windowCloseKey) return;
-    plat::setDrawColour(0xFFFFFF);
-    int32_t answer =
-        showMessageDialog("Die Patience wurde nicht gel\xC3\xB6st.\\nWollen Sie das Spiel beenden?",
-                          "Ende\\nSpeichern\\nAbbruch");
-    plat::setDrawColour(0x000000);
-    if (answer == 1) endGame(outcomeLost);
-    if (answer == 2) {
-        saveGame();
-        endGame(outcomeSavedAndEnded);
-    }
 }
 
 void saveGame() {
@@ -493,44 +466,4 @@ ResumeResult loadSavedGame() {
     std::string bytes;
     if (!plat::takeBinaryFile(path, bytes, maxSaveFileBytes)) return ResumeResult::noSave;
     return readSaveGameBytes(bytes) ? ResumeResult::loaded : ResumeResult::refused;
-}
-
-std::string resultLine(int32_t outcome, int32_t points) {
-    // The points share the line with the outcome; more than 16 bits would carry into it.
-    if (points < 0) points = 0;
-    if (points > 0xFFFF) points = 0xFFFF;
-    int32_t value =
-        static_cast<int32_t>(static_cast<uint32_t>(outcome) * 65536u + static_cast<uint32_t>(points));
-    return (value >= 0 ? " " : "") + std::to_string(value) + "\r\n";
-}
-
-namespace {
-
-[[noreturn]] void printResultAndEnd() {
-    if (engine.points < 0) engine.points = 0;
-    std::string line = resultLine(engine.gameOutcome, engine.points);
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fflush(stdout);
-    plat::allowEndingAtOnce(); // the game is kept and answered for: what is left may be cut short
-    if (plat::screenIsOpen()) plat::closeScreen();
-    std::exit(0);
-}
-
-} // namespace
-
-void endGame(int32_t outcome) {
-    engine.gameOutcome = outcome;
-    // The game is over already: a signal during the end rules only cuts them short.
-    plat::setTerminationAction(printResultAndEnd);
-    int32_t event = outcome == outcomeWon                                        ? 128
-                    : (outcome == outcomeLost || outcome == outcomeNewGameAsked) ? 256
-                                                                                 : 0;
-    if (event != 0) {
-        CardPosition target;
-        if (engine.pileCount >= 1) target = {1, 0, engine.piles[1].cards[0]};
-        CardPosition source;
-        runRules(event, target, source, -1);
-    }
-    dropCardImages();
-    printResultAndEnd();
 }

@@ -1,19 +1,10 @@
-// Saving, resuming, quitting and the result line.
+// Saving and resuming.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "plain_name.h" // the names that saveGamePath accepts
-
-enum GameOutcome : int32_t {
-    outcomeWon = 1,
-    outcomeLost = 2,
-    outcomeSavedAndEnded = 3,
-    outcomeNewGameAsked = 4,
-    outcomeNewGameWhileWon = 5,
-    outcomeDescriptionMissing = 6,
-};
 
 // Real saves are some kilobytes. A description is played only when the largest
 // save its game could come to stays within this bound, so every save the engine
@@ -26,12 +17,8 @@ enum class ResumeResult {
     refused, // read but not taken over: an older engine's or a damaged file; gone too
 };
 
-void askQuit(const std::string& key);
 void saveGame();
 ResumeResult loadSavedGame();
-[[noreturn]] void endGame(int32_t outcome);
-// The result line as printed: " " + number + CR LF.
-std::string resultLine(int32_t outcome, int32_t points);
 
 // The player's save file of this patience; "" when either name is not plain.
 std::string saveGamePath();

@@ -6,6 +6,7 @@
 #include "clock.h"
 #include "drawing.h"
 #include "engine_state.h"
+#include "main_loop.h"
 #include "message_box.h"
 #include "moves.h"
 #include "pile_attributes.h"

@@ -8,6 +8,7 @@
 #include "engine_state.h"
 #include "load_time_deal.h"
 #include "moves.h"
+#include "rules.h"
 #include "sequence.h"
 #include "sound.h"
 #include "text_number.h"
@@ -385,4 +386,58 @@ CardPosition hitTestTable(int32_t x, int32_t y) {
             return {};
     }
     return candidate;
+}
+
+// --- The player's presses and drops ---
+
+namespace {
+
+constexpr int32_t eventLaying = 24; // laying (8) as sent after a move (+ 16)
+constexpr int32_t eventRelease = 16;
+
+void sendRules(int32_t event, CardPosition target, CardPosition source) {
+    runRules(event, target, source, -1);
+}
+
+bool sameCell(const CardPosition& a, const CardPosition& b) {
+    return a.pile == b.pile && a.position == b.position;
+}
+
+} // namespace
+
+int32_t dropRun(const CardPosition& source, const CardPosition& target) {
+    CardPosition from = source;
+    CardPosition onto = target;
+    int32_t moved = tryMove(from, onto, -1, 1, -1, 0, 0);
+    if (moved != 0) sendRules(eventLaying, onto, source);
+    return moved;
+}
+
+PressResult pressPile(int32_t buttons, CardPosition& cell, const PressHand& hand) {
+    if (cell.pile < 1) return {};
+    CardPosition nothing;
+    int32_t fired = runRules(buttons, cell, nothing, -1);
+    if (fired != 0) {
+        bool closed = !hand.letGo();
+        refreshTable();
+        if (!closed) sendRules(buttons + eventRelease, cell, {});
+        return {PressTaken::pressRules, closed, fired};
+    }
+    if (pileAt(cell.pile).targetList != 0) {
+        std::optional<CardPosition> released = hand.letGoOver(cell);
+        if (!released) return {PressTaken::releasedElsewhere, true};
+        if (!sameCell(*released, cell)) return {PressTaken::releasedElsewhere, false};
+        CardPosition clicked = cell;
+        CardPosition byRules;
+        clickMove(clicked, byRules, -1);
+        sendRules(eventLaying, *released, cell);
+        return {PressTaken::clickMove, false};
+    }
+    if (pileAt(cell.pile).count == 0) {
+        CardPosition emptied = cell;
+        redeal(emptied);
+        sendRules(buttons + eventRelease, cell, {});
+        return {PressTaken::redeal, false};
+    }
+    return {};
 }

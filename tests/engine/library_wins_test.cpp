@@ -16,6 +16,7 @@
 
 #include "game_start.h"
 #include "headless_support.h"
+#include "main_loop.h"
 #include "moves.h"
 #include "play_support.h"
 #include "player_input.h"
@@ -83,25 +84,7 @@ bool anyRecordFor(int32_t button) {
 // A press as the table input handles it, up to the drag: press rules, click
 // rules, the redeal of an empty pile. True when the press was used up there.
 bool pressOnPile(int32_t button, CardPosition cell) {
-    CardPosition nothing;
-    if (runRules(button, cell, nothing, -1) != 0) {
-        refreshTable();
-        runRules(button + 16, cell, nothing, -1);
-        return true;
-    }
-    const Pile& pile = engine.piles[static_cast<size_t>(cell.pile)];
-    if (pile.targetList != 0) {
-        CardPosition released = cell;
-        clickMove(cell, nothing, -1);
-        runRules(24, released, cell, -1);
-        return true;
-    }
-    if (pile.count == 0) {
-        redeal(cell);
-        runRules(button + 16, cell, nothing, -1);
-        return true;
-    }
-    return false;
+    return pressPile(button, cell).taken != PressTaken::nothing;
 }
 
 void apply(const HandMove& move) {
@@ -113,7 +96,7 @@ void apply(const HandMove& move) {
     CardPosition cell = pressedCell(move.pile, move.slot);
     if (pressOnPile(1, cell)) return;
     CardPosition target = pressedCell(move.onto, topSlot(move.onto));
-    if (tryMove(cell, target, -1, 1, -1, 0, 0) != 0) runRules(24, target, cell, -1);
+    dropRun(cell, target);
     refreshTable();
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine_state.h"
+#include "main_loop.h"
 #include "save_game.h"
 
 namespace {

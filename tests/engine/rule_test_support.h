@@ -121,11 +121,12 @@ class ShippedRules : public RuleTest {
     }
 
   private:
+    // The button comes up off the card, so that a pile's click rules make no
+    // click move: click() below makes that.
     int32_t pressAt(CardPosition cell, int32_t button) {
-        CardPosition nothing;
-        int32_t fired = runRules(button, cell, nothing, -1);
-        if (fired != 0) runRules(button + 16, cell, nothing, -1);
-        return fired;
+        PressHand slidingOff;
+        slidingOff.letGoOver = [](const CardPosition&) { return CardPosition{}; };
+        return pressPile(button, cell, slidingOff).pressRules;
     }
 };
 
@@ -142,17 +143,13 @@ class ShippedPlay : public ShippedRules {
         if (canPickUp(source) != -1) return 0;
         CardPosition target = topOf(onto);
         if (target.position < 0) target.position = 0;
-        int32_t moved = tryMove(source, target, -1, 1, -1, 0, 0);
-        if (moved != 0) runRules(24, target, source, -1);
-        return moved;
+        return dropRun(source, target);
     }
     // A click on a pile with click rules and the walk after it.
     void click(const std::string& id) {
         CardPosition cell = topOf(id);
         if (cell.position < 0) cell.position = 0;
-        CardPosition none;
-        clickMove(cell, none, -1);
-        runRules(24, cell, cell, -1);
+        pressPile(1, cell);
     }
 };
 

@@ -19,6 +19,7 @@
 #include "engine_state.h"
 #include "files.h"
 #include "input.h"
+#include "main_loop.h"
 #include "memory_backend.h"
 #include "printed_before_exit.h"
 #include "save_game.h"

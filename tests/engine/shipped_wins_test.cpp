@@ -20,6 +20,7 @@
 
 #include "game_start.h"
 #include "headless_support.h"
+#include "main_loop.h"
 #include "moves.h"
 #include "play_support.h"
 #include "rules.h"
@@ -68,15 +69,7 @@ bool replay(const Move& move) {
     if (move.kind == Move::click) {
         CardPosition clicked = positionOf(move.pile, topSlot(move.pile));
         if (engine.piles[move.pile].count == 0) clicked.card = {};
-        CardPosition byRules;
-        // The description's rule records for the press come first; a press
-        // that one of them takes makes no click move.
-        if (runRules(1, clicked, byRules, -1) != 0) {
-            refreshTable();
-            runRules(17, clicked, byRules, -1);
-            return true;
-        }
-        clickMove(clicked, byRules, -1);
+        pressPile(1, clicked);
         return true;
     }
     int32_t onto = move.onto;
@@ -84,7 +77,7 @@ bool replay(const Move& move) {
         for (onto = 1; onto <= engine.pileCount; ++onto)
             if (fitsAutoRule(source, onto) != 0) break;
     CardPosition target = positionOf(onto, topSlot(onto));
-    return tryMove(source, target, -1, 1, -1, 0, 0) == -1;
+    return dropRun(source, target) == -1;
 }
 
 class ShippedWinTest : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <unistd.h>
 
+#include "main_loop.h"
 #include "random.h"
 #include "rule_test_support.h"
 #include "save_game.h"
