@@ -133,21 +133,29 @@ int missingAndBadSamples() {
     return 0;
 }
 
+// Points SDL's disk driver at output, which then holds what the device gets, and
+// plays the test sample once the device runs: 0 when it played, -1 when no sample
+// could be made (nothing to test), else the code of the step that failed.
+int playOnDiskDevice(const std::string& output, HSAMPLE& sample) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    std::string path = makeSample();
+    if (path.empty()) return -1;
+    if (BASS_Init(-1, 44100, 1, nullptr, nullptr) == 0) return 10;
+    sample = BASS_SampleLoad(0, path.c_str(), 0, 0, 1, 0);
+    if (!showWindow()) return 11;
+    bool played = playsOnceTheDeviceRuns(BASS_SampleGetChannel(sample, 0));
+    std::filesystem::remove(path);
+    return played ? 0 : 12;
+}
+
 // SDL's disk driver writes what the device gets into a file: the played sine is in
 // it, at full volume and on both sides.
 int playedSoundReachesTheDevice() {
     std::string output =
         (std::filesystem::temp_directory_path() / ("sdl_audio_out_" + std::to_string(getpid()) + ".raw"));
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-    std::string path = makeSample();
-    if (path.empty()) return 0;
-    if (BASS_Init(-1, 44100, 1, nullptr, nullptr) == 0) return 10;
-    HSAMPLE sample = BASS_SampleLoad(0, path.c_str(), 0, 0, 1, 0);
-    if (!showWindow()) return 11;
-    bool played = playsOnceTheDeviceRuns(BASS_SampleGetChannel(sample, 0));
-    std::filesystem::remove(path);
-    if (!played) return 12;
+    HSAMPLE sample = 0;
+    if (int started = playOnDiskDevice(output, sample); started != 0) return started < 0 ? 0 : started;
     std::this_thread::sleep_for(std::chrono::milliseconds(600)); // the sample lasts 0.3 s
     std::FILE* file = std::fopen(output.c_str(), "rb");
     if (!file) return 13;
@@ -183,16 +191,8 @@ float loudestIn(const std::string& path) {
 int quietDeviceClosesAndOpensForTheNextSound() {
     std::string output =
         (std::filesystem::temp_directory_path() / ("sdl_audio_quiet_" + std::to_string(getpid()) + ".raw"));
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-    std::string path = makeSample();
-    if (path.empty()) return 0;
-    if (BASS_Init(-1, 44100, 1, nullptr, nullptr) == 0) return 10;
-    HSAMPLE sample = BASS_SampleLoad(0, path.c_str(), 0, 0, 1, 0);
-    if (!showWindow()) return 11;
-    bool played = playsOnceTheDeviceRuns(BASS_SampleGetChannel(sample, 0));
-    std::filesystem::remove(path);
-    if (!played) return 12;
+    HSAMPLE sample = 0;
+    if (int started = playOnDiskDevice(output, sample); started != 0) return started < 0 ? 0 : started;
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     long size = fileSize(output);
     int stillFor = 0;
