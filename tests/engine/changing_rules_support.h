@@ -19,15 +19,15 @@ class ChangingRules : public ruletest::ShippedRules {
         CardPosition source{ruletest::pileIndex(from), slot, {}};
         CardPosition target = ruletest::topOf(onto);
         if (target.position < 0) target.position = 0;
-        EXPECT_EQ(tryMove(source, target, -1, 1, -1, 0, 0), -1) << from << " " << slot << " onto " << onto;
-        return runRules(24, target, source, -1);
+        EXPECT_EQ(makeMove(source, target), -1) << from << " " << slot << " onto " << onto;
+        return runRules(eventLaid, target, source, -1);
     }
 
     bool allowed(const std::string& from, int32_t slot, const std::string& onto) {
         CardPosition source{ruletest::pileIndex(from), slot, {}};
         CardPosition target = ruletest::topOf(onto);
         if (target.position < 0) target.position = 0;
-        return tryMove(source, target, 0, 1, -1, 0, 0) == -1;
+        return checkMove(source, target) == -1;
     }
 };
 

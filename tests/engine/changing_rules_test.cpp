@@ -59,7 +59,7 @@ TEST_F(ChangingRules, KaiserOpensEachRowOnce) {
     putCards("r10", {});
     CardPosition click = topOf("talon");
     CardPosition none;
-    ASSERT_EQ(runRules(17, click, none, -1), -1);
+    ASSERT_EQ(runRules(eventLeftButton + eventFollowUp, click, none, -1), -1);
     EXPECT_EQ(pileNamed("r8").moveRule, "");
     EXPECT_EQ(pileNamed("r9").moveRule, "");
     EXPECT_EQ(pileNamed("r10").moveRule, "nein");

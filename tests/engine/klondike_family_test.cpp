@@ -36,7 +36,7 @@ class SwitchedInPlay : public ShippedRules {
         if (cell.position < 0) cell.position = 0;
         CardPosition none;
         clickMove(cell, none, -1);
-        return runRules(24, cell, cell, -1);
+        return runRules(eventLaid, cell, cell, -1);
     }
 
     // Whether the top card of one pile may be picked up and laid on another.
@@ -78,8 +78,8 @@ class SwitchedInPlay : public ShippedRules {
         if (ontoSlot >= 0)
             target = {pileIndex(onto), ontoSlot, pileNamed(onto).cards[static_cast<size_t>(ontoSlot)]};
         if (target.position < 0) target.position = 0;
-        if (tryMove(source, target, doit ? -1 : 0, 1, -1, 0, 0) != -1) return false;
-        if (doit) walk = runRules(24, target, source, -1);
+        if ((doit ? makeMove(source, target) : checkMove(source, target)) != -1) return false;
+        if (doit) walk = runRules(eventLaid, target, source, -1);
         return true;
     }
 };

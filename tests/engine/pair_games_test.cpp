@@ -30,8 +30,8 @@ class EndsAndFans : public ShippedPlay {
         CardPosition source{pileIndex(from), fromSlot, pileNamed(from).cards[static_cast<size_t>(fromSlot)]};
         if (canPickUp(source) != -1) return false;
         CardPosition target{pileIndex(onto), ontoSlot, pileNamed(onto).cards[static_cast<size_t>(ontoSlot)]};
-        if (tryMove(source, target, -1, 1, -1, 0, 0) != -1) return false;
-        walk = runRules(24, target, source, -1);
+        if (makeMove(source, target) != -1) return false;
+        walk = runRules(eventLaid, target, source, -1);
         return true;
     }
     bool dropOnTop(const std::string& from, int32_t fromSlot, const std::string& onto) {
@@ -149,7 +149,7 @@ TEST_F(ShippedRules, PyramidePairsMakeThirteen) {
         putCards("ablage", {});
         CardPosition from = topOf("p60");
         CardPosition onto{pileIndex("p61"), 1, {}};
-        EXPECT_EQ(tryMove(from, onto, -1, 1, -1, 0, 0), c.result) << c.dragged << " on " << c.onto;
+        EXPECT_EQ(makeMove(from, onto), c.result) << c.dragged << " on " << c.onto;
         EXPECT_EQ(pileNamed("ablage").count, static_cast<int32_t>(c.gone)) << c.dragged << " on " << c.onto;
     }
 }
@@ -177,7 +177,7 @@ TEST_F(ShippedRules, MonteCarloPairsByTheColourOfItsRuleSet) {
         CardPosition from = topOf("m11");
         CardPosition onto{pileIndex("m12"), 1, {}};
         std::string what = std::to_string(c.ruleSet) + ": " + c.dragged + " on " + c.onto;
-        EXPECT_EQ(tryMove(from, onto, -1, 1, -1, 0, 0), c.paired ? -1 : 0) << what;
+        EXPECT_EQ(makeMove(from, onto), c.paired ? -1 : 0) << what;
         EXPECT_EQ(pileNamed("ablage").count, c.paired ? 2 : 0) << what;
         EXPECT_EQ(pileNamed("m11").count + pileNamed("m12").count, c.paired ? 0 : 2) << what;
     }

@@ -109,7 +109,7 @@ class ShippedRules : public RuleTest {
         load(root.content, "");
     }
     // A press on the pile's top card (or its empty place) with its follow-up walk.
-    int32_t press(const std::string& id, int32_t button = 1) {
+    int32_t press(const std::string& id, RuleEvent button = eventLeftButton) {
         CardPosition cell = topOf(id);
         if (cell.position < 0) cell.position = 0;
         return pressAt(cell, button);
@@ -117,13 +117,14 @@ class ShippedRules : public RuleTest {
     // A press on one card of a pile, also one that others cover, and the
     // walk that follows it.
     int32_t pressOn(const std::string& id, int32_t slot) {
-        return pressAt({pileIndex(id), slot, pileNamed(id).cards[static_cast<size_t>(slot)]}, 1);
+        return pressAt({pileIndex(id), slot, pileNamed(id).cards[static_cast<size_t>(slot)]},
+                       eventLeftButton);
     }
 
   private:
     // The button comes up off the card, so that a pile's click rules make no
     // click move: click() below makes that.
-    int32_t pressAt(CardPosition cell, int32_t button) {
+    int32_t pressAt(CardPosition cell, RuleEvent button) {
         PressHand slidingOff;
         slidingOff.letGoOver = [](const CardPosition&) { return CardPosition{}; };
         return pressPile(button, cell, slidingOff).pressRules;
@@ -149,7 +150,7 @@ class ShippedPlay : public ShippedRules {
     void click(const std::string& id) {
         CardPosition cell = topOf(id);
         if (cell.position < 0) cell.position = 0;
-        pressPile(1, cell);
+        pressPile(eventLeftButton, cell);
     }
 };
 

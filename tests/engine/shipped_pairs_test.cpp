@@ -44,7 +44,7 @@ TEST_F(ShippedRules, BaeckerdutzendFinishesOnceEveryRowIsOrdered) {
         putCards("g4", {});
         CardPosition target = topOf("g1");
         CardPosition source = topOf("r1");
-        EXPECT_EQ(runRules(24, target, source, -1), c.finished ? -1 : 0) << c.what;
+        EXPECT_EQ(runRules(eventLaid, target, source, -1), c.finished ? -1 : 0) << c.what;
         if (c.finished) {
             EXPECT_EQ(pileCards(pileNamed("g1")), (Cards{"Herz A", "Herz 2", "Herz 3", "Herz 4"})) << c.what;
             EXPECT_EQ(pileCards(pileNamed("g2")), (Cards{"Pik A", "Pik 2", "Pik 3", "Pik 4"})) << c.what;
@@ -60,7 +60,7 @@ TEST_F(ShippedRules, BaeckerdutzendFinishesOnceEveryRowIsOrdered) {
     putCards("r2", {"Pik 5", "Herz A"});
     CardPosition king = topOf("r1");
     CardPosition ace{pileIndex("r2"), 2, {}};
-    EXPECT_EQ(tryMove(king, ace, 0, 1, -1, 0, 0), 0);
+    EXPECT_EQ(checkMove(king, ace), 0);
 }
 
 // A row of Indianer takes the next lower card of any other suit, one at a time,
@@ -90,7 +90,7 @@ TEST_F(ShippedRules, IndianerBuildsDownInAnySuitButItsOwn) {
         CardPosition from{pileIndex("r1"), c.fromSlot, {}};
         CardPosition onto{pileIndex("r2"), static_cast<int32_t>(c.onto.size()), {}};
         std::string what = c.from.back() + " on " + (c.onto.empty() ? "nothing" : c.onto.back());
-        tryMove(from, onto, -1, 1, -1, 0, 0);
+        makeMove(from, onto);
         Cards expected = c.onto;
         if (c.laid) expected.insert(expected.end(), c.from.begin() + c.fromSlot, c.from.end());
         EXPECT_EQ(pileCards(pileNamed("r2")), expected) << what;
@@ -102,7 +102,7 @@ TEST_F(ShippedRules, IndianerBuildsDownInAnySuitButItsOwn) {
     putCards("r2", {"Kreuz 10"});
     CardPosition from = topOf("abwurf");
     CardPosition onto{pileIndex("r2"), 1, {}};
-    tryMove(from, onto, -1, 1, -1, 0, 0);
+    makeMove(from, onto);
     EXPECT_EQ(pileCards(pileNamed("r2")), Cards{"Kreuz 10"});
 }
 

@@ -61,7 +61,7 @@ class ShippedPlayTest : public ::testing::Test {
     // The move a drop on the pile's top makes.
     int32_t drop(CardPosition source, const std::string& id) {
         CardPosition target{pileNamed(id), pile(id).count, Card{}};
-        return tryMove(source, target, -1, 1, -1, 0, 0);
+        return makeMove(source, target);
     }
 };
 
