@@ -1,9 +1,10 @@
 #include "command_line.h"
 
+#include "data_folder.h"
 #include "engine_state.h"
-#include "files.h"
 #include "save_game.h"
 #include "screen_button.h"
+#include "settings_file.h"
 #include "text_number.h"
 
 namespace {
@@ -29,17 +30,6 @@ std::string helpText() {
                       "-c:  Start als Client; Daten kommen vom Server", "",
                       "Um eine Auswahl der verfuegbaren Patiencen zu erhalten,",
                       "starten Sie stattdessen das Programm quendalor", ""});
-}
-
-// Line 2 may end in a blank and the back-mode digit ("40standard 2").
-void readCardBack(const std::string& line) {
-    size_t n = line.size();
-    if (n >= 2 && line[n - 2] == ' ' && line[n - 1] != ' ') {
-        engine.backMode = num(line.substr(n - 1));
-        engine.cardBackName = line.substr(0, n - 2);
-    } else {
-        engine.cardBackName = line;
-    }
 }
 
 } // namespace
@@ -83,23 +73,19 @@ void parseOptions(const std::vector<std::string>& args) {
     }
 }
 
-// Five short lines; anything far larger is no settings file of ours.
-constexpr size_t maxSettingsBytes = 4096;
-
 std::string settingsFilePath(const std::string& playerName) {
     if (!isPlainName(playerName)) return "";
-    return engine.dataPath + "benutzer\\" + playerName + "\\einstellung";
+    return settingsFileIn(userFolder(engine.dataPath, playerName));
 }
 
 void readSettingsFile() {
     std::string path = settingsFilePath(engine.playerName);
-    std::vector<std::string> lines;
-    if (path.empty() || !plat::fileExists(path) || !plat::readTextLines(path, lines, maxSettingsBytes))
-        return;
-    lines.resize(5); // lines missing at the end read as empty
-    engine.cardSetName = lines[0];
-    readCardBack(lines[1]);
-    engine.soundMode = num(lines[2]);
-    engine.animationOn = num(lines[3]);
-    libraryPalette.backgroundColour = static_cast<uint32_t>(num(lines[4]));
+    SettingsFile settings;
+    if (path.empty() || !readSettingsFileAt(path, settings)) return;
+    engine.cardSetName = settings.cardSet;
+    engine.cardBackName = settings.cardBack;
+    if (settings.hasBackMode) engine.backMode = settings.backMode;
+    engine.soundMode = num(settings.sound);
+    engine.animationOn = num(settings.animation);
+    libraryPalette.backgroundColour = static_cast<uint32_t>(num(settings.tableColour));
 }

@@ -12,6 +12,7 @@
 
 #include "card_images.h"
 #include "clock.h"
+#include "data_folder.h"
 #include "engine_state.h"
 #include "files.h"
 #include "loader.h"
@@ -220,7 +221,7 @@ void startGame(const std::string& name) {
                 engine.anyPileUpright = -1;
         }
     } else {
-        std::string path = engine.dataPath + "spiele\\" + name + ".xml";
+        std::string path = descriptionFile(engine.dataPath, name);
         if (descriptionTooLarge(path)) endDescriptionMissing();
         XmlElement root = readRoot(path);
         readTableSize(root);

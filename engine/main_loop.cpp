@@ -7,6 +7,7 @@
 #include "card_images.h"
 #include "clock.h"
 #include "command_line.h"
+#include "data_folder.h"
 #include "drawing.h"
 #include "engine_state.h"
 #include "files.h"
@@ -35,16 +36,6 @@ const std::string keyUndo(1, plat::keyBackspace);
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
     std::exit(0);
-}
-
-// One line naming a folder; anything far larger is not read.
-constexpr size_t maxDataPathBytes = 4096;
-
-void readDataPath() {
-    std::vector<std::string> lines;
-    if (plat::fileExists("datenpfad") && plat::readTextLines("datenpfad", lines, maxDataPathBytes) &&
-        !lines.empty())
-        engine.dataPath = lines[0];
 }
 
 bool isPressMask(int32_t buttons) {
@@ -115,7 +106,7 @@ void applyStartSettings() {
 void runEngine(const std::vector<std::string>& args) {
     plat::changeFolder(plat::programFolder());
     libraryPalette = enginePalette;
-    readDataPath();
+    engine.dataPath = readDataPath();
     std::string text;
     if (informationalText(args, text)) printAndEnd(text);
     engine.patienceName = args[0];
@@ -244,15 +235,6 @@ void askQuit(const std::string& key) {
         saveGame();
         endGame(outcomeSavedAndEnded);
     }
-}
-
-std::string resultLine(int32_t outcome, int32_t points) {
-    // The points share the line with the outcome; more than 16 bits would carry into it.
-    if (points < 0) points = 0;
-    if (points > 0xFFFF) points = 0xFFFF;
-    int32_t value =
-        static_cast<int32_t>(static_cast<uint32_t>(outcome) * 65536u + static_cast<uint32_t>(points));
-    return (value >= 0 ? " " : "") + std::to_string(value) + "\r\n";
 }
 
 namespace {

@@ -6,14 +6,7 @@
 #include <string>
 #include <vector>
 
-enum GameOutcome : int32_t {
-    outcomeWon = 1,
-    outcomeLost = 2,
-    outcomeSavedAndEnded = 3,
-    outcomeNewGameAsked = 4,
-    outcomeNewGameWhileWon = 5,
-    outcomeDescriptionMissing = 6,
-};
+#include "result_line.h"
 
 // The whole program after the socket start-up; args are argv[1..]. Never returns.
 [[noreturn]] void runEngine(const std::vector<std::string>& args);
@@ -55,5 +48,3 @@ void mainLoopRound();
 void askQuit(const std::string& key);
 // Runs the end rules of the outcome, prints the result line and ends the program.
 [[noreturn]] void endGame(int32_t outcome);
-// The result line as printed: " " + number + CR LF.
-std::string resultLine(int32_t outcome, int32_t points);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data_folder.h"
 #include "engine_state.h"
 #include "files.h"
 #include "screen_button.h"
@@ -385,7 +386,7 @@ bool isSound(SavedGame& game) {
 
 std::string saveGamePath() {
     if (!isPlainName(engine.playerName) || !isPlainName(engine.patienceName)) return "";
-    return engine.dataPath + "benutzer\\" + engine.playerName + "\\" + engine.patienceName + ".sav";
+    return saveGameFileIn(userFolder(engine.dataPath, engine.playerName), engine.patienceName);
 }
 
 namespace {

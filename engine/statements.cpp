@@ -261,7 +261,7 @@ void runGameEnd(int32_t link, const RuleWalk& walk) {
     bool endRules = (walk.event & gameEndEvents) != 0;
     if (value == "sieg") {
         if (!endRules) endGame(outcomeWon);
-        engine.gameOutcome = engine.gameOutcome == outcomeNewGameAsked ? outcomeNewGameWhileWon : outcomeWon;
+        engine.gameOutcome = engine.gameOutcome == outcomeNewGameAsked ? outcomeWonOnNewGame : outcomeWon;
     } else if (value == "verlust") {
         if (!endRules) endGame(outcomeLost);
         if (engine.gameOutcome == outcomeWon) engine.gameOutcome = outcomeLost;

@@ -3,32 +3,14 @@
 #include <cmath>
 #include <utility>
 
+#include "data_folder.h"
 #include "files.h"
 #include "plain_name.h"
 #include "statistics.h"
 #include "text_convert.h"
+#include "text_number.h"
 
 namespace {
-
-bool isDigitOfBase(char c, int base) {
-    int value = 99;
-    if (c >= '0' && c <= '9') value = c - '0';
-    if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
-    return value < base;
-}
-
-double digitsOfBase(const std::string& text, size_t at, int base) {
-    double value = 0;
-    while (at < text.size() && isDigitOfBase(text[at], base)) {
-        char c = text[at++];
-        int digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
-        value = value * base + digit;
-    }
-    // Hexadecimal, octal and binary numbers are 32-bit words: &hFFFFFFFF is -1.
-    if (value >= 4294967296.0) value = std::fmod(value, 4294967296.0);
-    return value >= 2147483648.0 ? value - 4294967296.0 : value;
-}
 
 std::string lowerAsciiLetters(std::string text) {
     for (char& c : text)
@@ -59,7 +41,7 @@ void quickSort(std::vector<T>& list, int32_t first, int32_t last, KeyOf keyOf) {
 }
 
 int32_t contentNumber(const XmlElement& element) {
-    return roundToInt32(readNumber(element.content));
+    return roundToInt(realNumber(element.content));
 }
 
 void readRuleSets(const std::string& content, CatalogEntry& entry, int32_t& count) {
@@ -83,45 +65,6 @@ CatalogEntry* installedEntryNamed(const std::string& fileName) {
 }
 
 } // namespace
-
-double readNumber(const std::string& text) {
-    size_t at = text.find_first_not_of(' ');
-    if (at == std::string::npos) return 0;
-    if (text[at] == '&' && at + 1 < text.size()) {
-        char kind = char(text[at + 1] | 0x20);
-        if (kind == 'h') return digitsOfBase(text, at + 2, 16);
-        if (kind == 'o') return digitsOfBase(text, at + 2, 8);
-        if (kind == 'b') return digitsOfBase(text, at + 2, 2);
-        return 0;
-    }
-    size_t end = at;
-    if (end < text.size() && (text[end] == '+' || text[end] == '-')) ++end;
-    size_t digitsStart = end;
-    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
-    if (end < text.size() && text[end] == '.') {
-        ++end;
-        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
-    }
-    if (end == digitsStart || (end == digitsStart + 1 && text[digitsStart] == '.')) return 0;
-    // An exponent only counts with its digits ("12e" is 12).
-    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
-        size_t e = end + 1;
-        if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
-        if (e < text.size() && text[e] >= '0' && text[e] <= '9') {
-            while (e < text.size() && text[e] >= '0' && text[e] <= '9') ++e;
-            end = e;
-        }
-    }
-    return std::strtod(text.substr(at, end - at).c_str(), nullptr);
-}
-
-int32_t roundToInt32(double value) {
-    if (std::isnan(value)) return 0;
-    double rounded = std::nearbyint(value); // the default rounding mode: halves to even
-    if (rounded >= 2147483647.0) return INT32_MAX;
-    if (rounded <= -2147483648.0) return INT32_MIN;
-    return int32_t(rounded);
-}
 
 CatalogEntry readCatalogEntry(XmlElement& root) {
     CatalogEntry entry;
@@ -199,7 +142,7 @@ void scanCatalog() {
 void readInactiveList() {
     for (CatalogEntry& entry : manager.installedEntries) entry.inactive = 0;
     std::string text;
-    if (!plat::readFileStart(userFolder() + "\\inaktiv", text, maxLineFileBytes)) return;
+    if (!plat::readFileStart(inactiveListIn(userFolder()), text, maxLineFileBytes)) return;
     plat::forEachLine(text, [](const std::string& line) {
         if (CatalogEntry* entry = installedEntryNamed(line)) entry->inactive = -1;
     });
@@ -209,7 +152,7 @@ void writeInactiveList() {
     std::vector<std::string> lines;
     for (const CatalogEntry& entry : manager.installedEntries)
         if (entry.inactive == -1) lines.push_back(entry.fileName);
-    plat::writeTextLines(userFolder() + "\\inaktiv", lines);
+    plat::writeTextLines(inactiveListIn(userFolder()), lines);
 }
 
 void readAverageCache() {
@@ -219,7 +162,7 @@ void readAverageCache() {
         size_t tab = line.find('\t');
         const std::string name = tab == std::string::npos ? line : line.substr(tab + 1);
         if (CatalogEntry* entry = installedEntryNamed(name))
-            entry->overallAverage = roundToInt32(readNumber(line));
+            entry->overallAverage = roundToInt(realNumber(line));
     });
 }
 

@@ -9,14 +9,6 @@
 #include "manager_state.h"
 #include "xml_reader.h"
 
-// Text read as a number: leading blanks skipped; "&h", "&o" or "&b" introduce
-// digits of base 16, 8 or 2; otherwise a sign, digits, a fraction and an exponent.
-// Text without a number gives 0.
-double readNumber(const std::string& text);
-// A real stored into an integer: nearest, halves to the even one, held at the
-// ends of the int32 range.
-int32_t roundToInt32(double value);
-
 // The entry of a description's root element `spiel`; fileName is left "".
 CatalogEntry readCatalogEntry(XmlElement& root);
 std::string makeSortKey(const std::string& name);

@@ -5,6 +5,7 @@
 
 #include "catalog.h"
 #include "screen.h"
+#include "text_number.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ std::string recentAverageText(const CatalogEntry& entry) {
 
 void drawHistoryChart(const CatalogEntry& entry) {
     const std::string recent = recentAverageText(entry);
-    const double pm = chartScale(entry, readNumber(recent));
+    const double pm = chartScale(entry, realNumber(recent));
     auto y = [pm](double v) { return int32_t(std::lround(160 - v * 104 / pm)); };
 
     plat::lockScreen();
@@ -65,7 +66,7 @@ void drawHistoryChart(const CatalogEntry& entry) {
     plat::drawLine(760, 155, 765, 160, white);
     plat::drawLineTo(760, 165, white);
     plat::drawLine(628, 56, 632, 56, white);
-    const std::string top = std::to_string(roundToInt32(pm));
+    const std::string top = std::to_string(roundToInt(pm));
     plat::drawText(pm > 99 ? 597 : 605, 48, top, white);
     plat::drawText(613, 152, "0", white);
     for (int32_t k = 5; k <= 25; k += 5) {
@@ -76,7 +77,7 @@ void drawHistoryChart(const CatalogEntry& entry) {
     if (entry.overallAverage > 0)
         plat::drawLine(630, y(entry.overallAverage), 762, y(entry.overallAverage), averageGrey, 0x1111);
     if (recent != "0") {
-        const int32_t at = y(readNumber(recent));
+        const int32_t at = y(realNumber(recent));
         plat::drawLine(630, at, 762, at, averageGrey, 0x7777);
     }
 

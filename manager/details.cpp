@@ -14,19 +14,20 @@
 #include "online_update.h"
 #include "play.h"
 #include "pointer.h"
+#include "rule_set_walk.h"
 #include "screen.h"
 #include "screen_button.h"
 #include "text_convert.h"
+#include "text_number.h"
 #include "xml_reader.h"
 
 namespace {
 
 constexpr uint32_t warningRed = 0xFF1111;
 constexpr int32_t instructionWidth = 95;
-constexpr int32_t nestedRuleSetDepth = 16; // far beyond any real description
 
 int32_t integerOf(const std::string& text) {
-    return roundToInt32(readNumber(text));
+    return roundToInt(realNumber(text));
 }
 
 bool hasAttribute(XmlElement& element, const std::string& name, std::string& value) {
@@ -110,31 +111,22 @@ void readPile(XmlElement& element, PreviewPile& p, const PreviewLayout& layout,
     readPileChildren(p, element.content);
 }
 
-void readLayoutElements(CatalogEntry& entry, PreviewLayout& layout, const std::string& text,
-                        std::vector<PreviewPile>& templates, int32_t depth) {
-    const std::string& ruleId =
-        entry.ruleIds[size_t(std::clamp(entry.statistics->currentRuleSet, 1, maxRuleSets))];
-    XmlWalk elements = startXmlWalk(text);
-    while (!xmlWalkRest(elements).empty()) {
-        XmlElement element = nextXmlElement(elements);
-        if (element.tagName.empty()) break;
-        const std::string& name = element.tagName;
-        if (name == "regel" && depth < nestedRuleSetDepth && getXmlAttribute(element, "id") == ruleId)
-            readLayoutElements(entry, layout, element.content, templates, depth + 1);
-        if (name == "punktemax") entry.pointsMax = integerOf(element.content);
-        if (name == "vorlage") {
-            if (templates.empty()) templates.resize(1);
-            templates.emplace_back();
-            readPile(element, templates.back(), layout, templates);
-        }
-        // The miniature shows the first piles a table can hold; more are left out.
-        if (name == "feld" && layout.previewPileCount < maxPreviewPiles) {
-            if (layout.previewPiles.empty()) layout.previewPiles.resize(1);
-            PreviewPile pile;
-            readPile(element, pile, layout, templates);
-            layout.previewPiles.push_back(std::move(pile));
-            ++layout.previewPileCount;
-        }
+void readLayoutElement(XmlElement& element, CatalogEntry& entry, PreviewLayout& layout,
+                       std::vector<PreviewPile>& templates) {
+    const std::string& name = element.tagName;
+    if (name == "punktemax") entry.pointsMax = integerOf(element.content);
+    if (name == "vorlage") {
+        if (templates.empty()) templates.resize(1);
+        templates.emplace_back();
+        readPile(element, templates.back(), layout, templates);
+    }
+    // The miniature shows the first piles a table can hold; more are left out.
+    if (name == "feld" && layout.previewPileCount < maxPreviewPiles) {
+        if (layout.previewPiles.empty()) layout.previewPiles.resize(1);
+        PreviewPile pile;
+        readPile(element, pile, layout, templates);
+        layout.previewPiles.push_back(std::move(pile));
+        ++layout.previewPileCount;
     }
 }
 
@@ -314,7 +306,9 @@ void readTableSize(const std::string& fenster, PreviewLayout& layout) {
 
 void readPreviewLayout(CatalogEntry& entry, PreviewLayout& layout, const std::string& text,
                        std::vector<PreviewPile>& templates) {
-    readLayoutElements(entry, layout, text, templates, 0);
+    const std::string& ruleId = entry.ruleIds[size_t(currentRuleSetOf(entry))];
+    walkRuleSet(text, ruleId,
+                [&](XmlElement& element) { readLayoutElement(element, entry, layout, templates); });
 }
 
 void drawMiniature(const PreviewLayout& layout) {

@@ -7,6 +7,7 @@
 #include "catalog.h"
 #include "clock.h"
 #include "credits.h"
+#include "data_folder.h"
 #include "details.h"
 #include "files.h"
 #include "input.h"
@@ -20,6 +21,7 @@
 #include "settings_screen.h"
 #include "statistics.h"
 #include "termination.h"
+#include "text_number.h"
 #include "users.h"
 
 namespace {
@@ -54,12 +56,6 @@ std::vector<CatalogEntry>& shownList() {
 
 } // namespace
 
-std::string readDataPath() {
-    std::vector<std::string> lines;
-    if (!plat::readTextLines("datenpfad", lines, maxShortFileBytes) || lines.empty()) return "";
-    return lines[0];
-}
-
 bool startRevisionQuery(plat::ChildProcess& engine) {
     return plat::startProcess("tolvern", {"-v"}, engine);
 }
@@ -71,7 +67,7 @@ uint32_t finishRevisionQuery(plat::ChildProcess& engine) {
         const size_t start = line.find_first_not_of(' ');
         const std::string number =
             start == std::string::npos ? "" : line.substr(start, line.find_first_of(", ", start) - start);
-        const double value = readNumber(number);
+        const double value = realNumber(number);
         if (value > 0 && value < 4294967296.0) revision = uint32_t(value);
     }
     plat::closeProcess(engine);

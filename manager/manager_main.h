@@ -9,9 +9,6 @@
 // The whole program after the socket start-up. Never returns.
 [[noreturn]] void runManager();
 
-// Line 1 of "datenpfad" in the current folder; "" when it cannot be read.
-std::string readDataPath();
-
 // The engine's revision word from "tolvern -v"; 0 when it cannot be read. The
 // query can run while the manager does other work: started, then finished.
 bool startRevisionQuery(plat::ChildProcess& engine);

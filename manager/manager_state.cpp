@@ -1,5 +1,7 @@
 #include "manager_state.h"
 
+#include "data_folder.h"
+
 ManagerState manager;
 
 void resetManagerState() {
@@ -43,9 +45,9 @@ void placeManagerButtons() {
 }
 
 std::string userFolder() {
-    return manager.dataPath + "benutzer\\" + manager.userName;
+    return userFolder(manager.dataPath, manager.userName);
 }
 
 std::string descriptionPath(const std::string& fileName) {
-    return manager.dataPath + "spiele\\" + fileName + ".xml";
+    return descriptionFile(manager.dataPath, fileName);
 }

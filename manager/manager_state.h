@@ -108,9 +108,9 @@ void placeManagerButtons();
 
 // DataFolder\benutzer\<userName>
 std::string userFolder();
-// The small files of a line or a few ("datenpfad", "updateserver", the settings
-// file) are read only up to this size, as the engine reads its own; a larger one
-// reads as missing.
+// The small files of a line or a few ("updateserver", the current user) are
+// read only up to this size, as "datenpfad" and the settings file are; a larger
+// one reads as missing.
 constexpr size_t maxShortFileBytes = 4096;
 // DataFolder\spiele\<fileName>.xml
 std::string descriptionPath(const std::string& fileName);

@@ -12,6 +12,7 @@
 #include "plain_name.h"
 #include "screen.h"
 #include "statistics.h"
+#include "text_number.h"
 #include "xml_reader.h"
 
 namespace {
@@ -57,7 +58,7 @@ void readAverages(const std::string& answer) {
         const size_t tab = line.find('\t');
         const std::string name = tab == std::string::npos ? line : line.substr(tab + 1);
         if (CatalogEntry* entry = installedEntryNamed(name))
-            entry->overallAverage = roundToInt32(readNumber(line));
+            entry->overallAverage = roundToInt(realNumber(line));
     }
 }
 
@@ -100,7 +101,7 @@ void readVersionList(const std::string& v) {
     while (!rest.empty()) {
         const size_t p = rest.find("<br>");
         if (p == std::string::npos) break;
-        const int32_t version = roundToInt32(readNumber(rest.substr(0, 6)));
+        const int32_t version = roundToInt(realNumber(rest.substr(0, 6)));
         const std::string name = pieceOf(rest, 7, p);
         if (isPlainName(name) && !isOffered(name)) offerItem(name, version);
         rest.erase(0, p + 4);
@@ -135,9 +136,9 @@ std::string updateServerHost() {
 uint32_t versionWordAt(const std::string& text, size_t at) {
     const size_t dot1 = text.find('.', at);
     const size_t dot2 = text.find('.', at + 2);
-    const double major = readNumber(pieceOf(text, at, dot1));
-    const double minor = dot1 == std::string::npos ? 0 : readNumber(pieceOf(text, dot1 + 1, dot2));
-    const double build = dot2 == std::string::npos ? 0 : readNumber(pieceOf(text, dot2 + 1, dot2 + 7));
+    const double major = realNumber(pieceOf(text, at, dot1));
+    const double minor = dot1 == std::string::npos ? 0 : realNumber(pieceOf(text, dot1 + 1, dot2));
+    const double build = dot2 == std::string::npos ? 0 : realNumber(pieceOf(text, dot2 + 1, dot2 + 7));
     return uint32_t(int64_t(std::llround(major * 268435456.0 + minor * 1048576.0 + build)));
 }
 

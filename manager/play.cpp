@@ -7,13 +7,16 @@
 
 #include "catalog.h"
 #include "clock.h"
+#include "data_folder.h"
 #include "files.h"
 #include "manager_main.h"
 #include "message_box.h"
 #include "process.h"
+#include "rule_set_walk.h"
 #include "screen.h"
 #include "statistics.h"
 #include "termination.h"
+#include "text_number.h"
 #include "xml_reader.h"
 
 namespace {
@@ -30,7 +33,7 @@ int32_t playingSeconds(int64_t gameStart) {
 }
 
 std::string savePath(const CatalogEntry& entry) {
-    return userFolder() + "\\" + entry.fileName + ".sav";
+    return saveGameFileIn(userFolder(), entry.fileName);
 }
 
 uint32_t littleEndianWord(const unsigned char* bytes) {
@@ -40,19 +43,6 @@ uint32_t littleEndianWord(const unsigned char* bytes) {
 int32_t ask(const std::string& text, const std::string& buttons) {
     plat::setDrawColour(libraryPalette.foregroundColour);
     return showMessageDialog(text, buttons);
-}
-
-void readPointsMaxFrom(const std::string& text, CatalogEntry& entry, const std::string& ruleId, int depth) {
-    XmlWalk children = startXmlWalk(text);
-    while (!xmlWalkRest(children).empty()) {
-        XmlElement child = nextXmlElement(children);
-        if (child.tagName.empty()) break;
-        if (child.tagName == "punktemax") entry.pointsMax = roundToInt32(readNumber(child.content));
-        // The chosen rule set's own elements; a rule set inside a rule set is
-        // looked at too, to a depth no real description comes near.
-        if (child.tagName == "regel" && depth < 16 && getXmlAttribute(child, "id") == ruleId)
-            readPointsMaxFrom(child.content, entry, ruleId, depth + 1);
-    }
 }
 
 const char* const unexpectedError =
@@ -97,7 +87,7 @@ int32_t runEngineGame(const std::vector<std::string>& arguments) {
     plat::passSignalsTo(engine.pid);
     std::string line;
     int32_t value = 0;
-    if (plat::readProcessLine(engine, line)) value = roundToInt32(readNumber(line.substr(0, line.find(','))));
+    if (plat::readProcessLine(engine, line)) value = resultLineValue(line);
     plat::closeProcess(engine);
     plat::passSignalsTo(0);
     return value;
@@ -138,7 +128,9 @@ void readPointsMax(CatalogEntry& entry) {
     closeXmlFile(file);
     if (root.tagName != "spiel") return;
     const int32_t ruleSet = std::clamp(entry.statistics->currentRuleSet, 1, maxRuleSets);
-    readPointsMaxFrom(root.content, entry, entry.ruleIds[size_t(ruleSet)], 0);
+    walkRuleSet(root.content, entry.ruleIds[size_t(ruleSet)], [&entry](XmlElement& element) {
+        if (element.tagName == "punktemax") entry.pointsMax = roundToInt(realNumber(element.content));
+    });
 }
 
 std::string playingTimeText(int32_t seconds) {
@@ -163,10 +155,9 @@ void playPatience(CatalogEntry& entry) {
             gameStart = roundedClock(plat::clockSeconds() - saved.playedSeconds);
         }
 
-        const int32_t value = runEngineGame(engineArguments(entry, gameStart));
-        const int32_t points = value & 0xFFFF;
-        const int32_t outcome = value >> 16;
-        const int32_t outcomeByte = value & 0xFF0000;
+        const GameResult result = gameResult(runEngineGame(engineArguments(entry, gameStart)));
+        const int32_t points = result.points;
+        const int32_t outcome = result.outcome;
         const int32_t seconds = playingSeconds(gameStart);
         // The engine's window may have left its table over ours: what follows
         // is asked over the manager's own page.
@@ -175,14 +166,14 @@ void playPatience(CatalogEntry& entry) {
         // Told to end while the engine played: its answer is kept as after any
         // game, and the manager ends without a dialog.
         const bool ending = plat::passedSignal() != 0;
-        if (outcome == outcomeSaved) {
+        if (outcome == outcomeSavedAndEnded) {
             const uint32_t repeatBit = choice == choiceRepeatDeal ? 0x80000000u : 0;
             writeSaveGameWord0(savePath(entry), uint32_t(seconds) | repeatBit);
             if (ending) endManager();
             return;
         }
         if (choice == choiceNewGame) {
-            if (outcomeByte == 0) {
+            if (!result.hasOutcome) {
                 if (ending) endManager();
                 ask(unexpectedError, okButton);
                 return;

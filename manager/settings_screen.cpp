@@ -4,6 +4,7 @@
 
 #include "catalog.h"
 #include "clock.h"
+#include "data_folder.h"
 #include "edit_line.h"
 #include "files.h"
 #include "input.h"
@@ -11,6 +12,8 @@
 #include "pointer.h"
 #include "screen.h"
 #include "screen_button.h"
+#include "settings_file.h"
+#include "text_number.h"
 
 namespace {
 
@@ -25,7 +28,7 @@ struct CardChoice {
 
 // The first two characters of a set's or back's name are its card width.
 int32_t widthOf(const std::string& name) {
-    return roundToInt32(readNumber(name.substr(0, 2)));
+    return roundToInt(realNumber(name.substr(0, 2)));
 }
 std::string designOf(const std::string& name) {
     return name.size() > 2 ? name.substr(2) : "";
@@ -270,7 +273,7 @@ void handleClick(SettingsScreen& s, const plat::MouseState& mouse) {
         const std::string text =
             editLine(b.tableColourButton.x + 135, b.tableColourButton.y + 4, editHexColour);
         if (!text.empty()) {
-            manager.settingTableColour = roundToInt32(readNumber("&h" + text));
+            manager.settingTableColour = roundToInt(realNumber("&h" + text));
             b.tableColourButton.caption = "Tischfarbe: " + text;
         }
         drawScreenButton(b.tableColourButton, styleNormal);
@@ -289,27 +292,19 @@ void writeSettingsFile(const SettingsScreen& s) {
 } // namespace
 
 std::string settingsFilePath() {
-    return userFolder() + "\\einstellung";
+    return settingsFileIn(userFolder());
 }
 
 void readSettingsFile() {
-    std::vector<std::string> lines;
-    if (!plat::fileExists(settingsFilePath()) ||
-        !plat::readTextLines(settingsFilePath(), lines, maxShortFileBytes))
-        return;
-    lines.resize(5); // a missing line reads as 0
-    manager.settingCardSet = lines[0];
-    const std::string& back = lines[1];
-    const size_t blank = back.rfind(' ');
-    if (blank != std::string::npos && blank + 2 == back.size()) {
-        manager.backMode = roundToInt32(readNumber(back.substr(blank + 1)));
-        manager.settingCardBack = back.substr(0, blank);
-    } else {
-        manager.settingCardBack = back;
-    }
-    manager.settingSound = roundToInt32(readNumber(lines[2]));
-    manager.settingAnimation = roundToInt32(readNumber(lines[3]));
-    manager.settingTableColour = roundToInt32(readNumber(lines[4]));
+    SettingsFile settings;
+    if (!readSettingsFileAt(settingsFilePath(), settings)) return;
+    manager.settingCardSet = settings.cardSet;
+    manager.settingCardBack = settings.cardBack;
+    if (settings.hasBackMode) manager.backMode = settings.backMode;
+    // Read as reals and rounded, as the manager reads all its numbers.
+    manager.settingSound = roundToInt(realNumber(settings.sound));
+    manager.settingAnimation = roundToInt(realNumber(settings.animation));
+    manager.settingTableColour = roundToInt(realNumber(settings.tableColour));
 }
 
 std::vector<std::string> settingsFileLines(const std::string& cardSet, const std::string& cardBack) {

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "catalog.h"
+#include "data_folder.h"
 #include "files.h"
+#include "text_number.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ struct ValueReader {
         if (end == std::string::npos) end = text.size();
         std::string field = text.substr(at, end - at);
         at = end + 1;
-        return roundToInt32(readNumber(field));
+        return roundToInt(realNumber(field));
     }
 };
 
@@ -53,7 +55,7 @@ void zeroStatistics(CatalogEntry& entry) {
 } // namespace
 
 std::string statisticsPath(const std::string& userName, const std::string& fileName) {
-    return manager.dataPath + "benutzer\\" + userName + "\\" + fileName + ".stat";
+    return statisticsFileIn(userFolder(manager.dataPath, userName), fileName);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "manager_state.h"
+#include "result_line.h"
 
 // UserFolder\<fileName>.stat of the given user.
 std::string statisticsPath(const std::string& userName, const std::string& fileName);
@@ -17,16 +18,6 @@ void readStatistics(const std::string& userName, CatalogEntry& entry);
 void writeStatistics(const CatalogEntry& entry);
 // The file's text as writeStatistics writes it (lines with CR LF).
 std::string statisticsText(const CatalogEntry& entry);
-
-// Game outcomes of the engine's result line.
-enum GameOutcome : int32_t {
-    outcomeWon = 1,
-    outcomeLost = 2,
-    outcomeSaved = 3,
-    outcomeNewGameAsked = 4,
-    outcomeWonOnNewGame = 5,
-    outcomeDescriptionMissing = 6
-};
 
 // Counts a game of the entry's current rule set: wins or losses, level, times,
 // history and total points. Outcomes other than won, lost and a new game asked

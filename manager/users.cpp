@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "catalog.h"
+#include "data_folder.h"
 #include "edit_line.h"
 #include "files.h"
 #include "manager_state.h"
@@ -44,7 +45,7 @@ void prepareUserFolder() {
     const std::string folder = userFolder();
     if (plat::folderExists(folder)) return;
     if (!plat::makeFolder(folder)) return;
-    plat::writeBinaryFileAtomic(folder + "\\inaktiv", ""); // a new, empty list
+    plat::writeBinaryFileAtomic(inactiveListIn(folder), ""); // a new, empty list
 }
 
 void runFirstRun() {

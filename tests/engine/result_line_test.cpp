@@ -14,22 +14,6 @@
 
 namespace {
 
-TEST(ResultLineTest, OutcomesAndPointsByteForByte) {
-    struct Case {
-        int32_t outcome;
-        int32_t points;
-        const char* line;
-    };
-    const Case cases[] = {
-        {1, 52, " 65588\r\n"},       {2, 0, " 131072\r\n"},     {3, 0, " 196608\r\n"},
-        {4, 7, " 262151\r\n"},       {5, 100, " 327780\r\n"},   {6, 0, " 393216\r\n"},
-        {2, -5, " 131072\r\n"},      {1, 65535, " 131071\r\n"}, {1, 65536, " 131071\r\n"},
-        {3, 2000000, " 262143\r\n"}, {0, 0, " 0\r\n"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(resultLine(c.outcome, c.points), c.line) << c.outcome << " " << c.points;
-}
-
 // endGame ends the process; the child writes its standard output to a file
 // that the test reads afterwards.
 class EndGameTest : public ::testing::Test {

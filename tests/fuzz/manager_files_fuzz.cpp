@@ -10,6 +10,7 @@
 
 #include "catalog.h"
 #include "chart.h"
+#include "data_folder.h"
 #include "details.h"
 #include "fuzz_folder.h"
 #include "manager_main.h"

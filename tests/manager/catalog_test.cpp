@@ -53,17 +53,6 @@ TEST(SortStrings, IgnoresTheCaseOfTheLettersAToZ) {
               (std::vector<std::string>{"40Blau", "40standard", "48blau", "48Standard", "56klassisch"}));
 }
 
-TEST(ReadNumber, FollowsThePlatformsReading) {
-    const std::pair<const char*, double> cases[] = {
-        {"  160812", 160812}, {"12abc", 12}, {"-7", -7}, {"2.5", 2.5}, {"&hFF", 255}, {"&HffFFffFF", -1},
-        {"&o17", 15},         {"&b101", 5},  {"", 0},    {"abc", 0},   {"1e3", 1000}, {"12e", 12}};
-    for (const auto& [text, value] : cases) EXPECT_EQ(readNumber(text), value) << text;
-    EXPECT_EQ(roundToInt32(2.5), 2);
-    EXPECT_EQ(roundToInt32(3.5), 4);
-    EXPECT_EQ(roundToInt32(-2.5), -2);
-    EXPECT_EQ(roundToInt32(1e12), INT32_MAX);
-}
-
 class CatalogTest : public ManagerTest {
   protected:
     CatalogEntry entryOf(const std::string& text) {

@@ -217,7 +217,7 @@ TEST_F(StatisticsTest, UncountedOutcomesChangeNothing) {
     recordGame(entry, outcomeWon, 10, 5);
     const PatienceStatistics before = stats();
     for (int32_t outcome :
-         {0, int(outcomeSaved), int(outcomeWonOnNewGame), int(outcomeDescriptionMissing), 7, -1})
+         {0, int(outcomeSavedAndEnded), int(outcomeWonOnNewGame), int(outcomeDescriptionMissing), 7, -1})
         recordGame(entry, outcome, 40, 9);
     EXPECT_EQ(stats().wins, before.wins);
     EXPECT_EQ(stats().losses, before.losses);

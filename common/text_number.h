@@ -1,5 +1,6 @@
-// Numbers in text: reading a word as an integer, rounding reals, and writing
-// numbers the two ways the engine's files and messages use.
+// Numbers in text, as both programs read and write them: a word read as an
+// integer or a real, reals rounded into integers, and numbers written the two
+// ways the files and messages use.
 #pragma once
 #include <cstdint>
 #include <string>
