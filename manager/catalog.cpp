@@ -58,14 +58,24 @@ void quickSort(std::vector<T>& list, int32_t first, int32_t last, KeyOf keyOf) {
     if (i < last) quickSort(list, i, last, keyOf);
 }
 
+// The root's children that readCatalogEntry reads; the others are passed over.
+bool readByCatalog(std::string_view name) {
+    return name == "programm" || name == "version" || name == "levelmax" || name == "anleitung" ||
+           name == "regelwerk";
+}
+
 int32_t contentNumber(const XmlElement& element) {
     return roundToInt32(readNumber(element.content));
 }
 
+bool isRuleSet(std::string_view name) {
+    return name == "regel";
+}
+
 void readRuleSets(const std::string& content, CatalogEntry& entry, int32_t& count) {
-    XmlWalk children = startXmlWalk(content);
+    XmlWalk children = borrowXmlWalk(content);
     while (!xmlWalkRest(children).empty()) {
-        XmlElement child = nextXmlElement(children);
+        XmlElement child = nextXmlElement(children, isRuleSet);
         if (child.tagName.empty()) break;
         if (child.tagName != "regel") continue;
         // The record holds nine rule sets; any further ones are not offered.
@@ -133,9 +143,9 @@ CatalogEntry readCatalogEntry(XmlElement& root) {
     convertUmlauts(entry.titleName, 1);
 
     int32_t ruleSets = 0;
-    XmlWalk children = startXmlWalk(root.content);
+    XmlWalk children = borrowXmlWalk(root.content);
     while (!xmlWalkRest(children).empty()) {
-        XmlElement child = nextXmlElement(children);
+        XmlElement child = nextXmlElement(children, readByCatalog);
         if (child.tagName.empty()) break;
         if (child.tagName == "programm") {
             entry.requiredBuild = contentNumber(child);
@@ -180,11 +190,14 @@ void sortStrings(std::vector<std::string>& list, int32_t first, int32_t last) {
 
 void scanCatalog() {
     const std::string folder = manager.dataPath + "spiele\\";
-    for (const std::string& name : plat::listFolder(folder + "*.xml", plat::ListFilter::Files)) {
+    const std::vector<std::string> names = plat::listFolder(folder + "*.xml", plat::ListFilter::Files);
+    manager.installedEntries.reserve(manager.installedEntries.size() + names.size());
+    std::string bytes; // each description is read whole, in one go, into the same buffer
+    for (const std::string& name : names) {
         // The name goes into paths and onto the engine's command line.
         if (!isPlainName(name.substr(0, name.size() - 4))) continue;
-        XmlFile* file = openXmlFile(folder + name, maxDescriptionBytes);
-        if (file == nullptr) continue;
+        if (!plat::readBinaryFile(folder + name, bytes, maxDescriptionBytes)) continue;
+        XmlFile* file = openXmlBytes(bytes);
         XmlElement root = parseXmlElement("", file);
         closeXmlFile(file);
         if (root.tagName != "spiel") continue;
@@ -225,6 +238,7 @@ void readAverageCache() {
 
 void buildPlayList() {
     manager.playEntries.clear();
+    manager.playEntries.reserve(manager.installedEntries.size());
     for (const CatalogEntry& entry : manager.installedEntries)
         if (entry.inactive == 0) manager.playEntries.push_back(entry);
 }
