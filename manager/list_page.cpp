@@ -46,7 +46,12 @@ Pressed findPressed(const std::vector<CatalogEntry>& list, const plat::MouseStat
             break;
         }
     }
-    if (pressed.button != nullptr) drawScreenButton(*pressed.button, stylePressed);
+    if (pressed.button != nullptr) {
+        // The pressed button is one picture: the window shows it whole at once.
+        plat::lockScreen();
+        drawScreenButton(*pressed.button, stylePressed);
+        plat::unlockScreen();
+    }
     return pressed;
 }
 
