@@ -361,6 +361,15 @@ plat::Image savedScreen;
 
 } // namespace
 
+void prepareDetailsView() {
+    if (!savedScreen.pixels.empty()) return;
+    // Reading the hidden page writes it out; the image is the one the view saves the screen in.
+    const int page = plat::workPage();
+    plat::setWorkPage(1);
+    plat::getImage(0, 0, 799, 559, savedScreen);
+    plat::setWorkPage(page);
+}
+
 int32_t showDetails(CatalogEntry& entry) {
     DetailsView view;
     view.online = manager.listMode == onlineListMode;

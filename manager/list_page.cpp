@@ -3,6 +3,7 @@
 #include <string>
 
 #include "clock.h"
+#include "details.h"
 #include "input.h"
 #include "online_update.h"
 #include "pointer.h"
@@ -114,6 +115,7 @@ int32_t runListPage(const std::vector<CatalogEntry>& list, int32_t& firstRow) {
     const ManagerButtons& b = manager.buttons;
     const int32_t n = int32_t(list.size());
     drawListPage(list, firstRow);
+    prepareDetailsView();
     plat::MouseState mouse = plat::getMouse();
     int32_t wheel = mouse.wheel;
     bool wheelKnown = mouse.x >= 0;
