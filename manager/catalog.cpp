@@ -1,6 +1,8 @@
 #include "catalog.h"
 
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "files.h"
@@ -86,11 +88,19 @@ void readRuleSets(const std::string& content, CatalogEntry& entry, int32_t& coun
     }
 }
 
-CatalogEntry* installedEntryNamed(const std::string& fileName) {
-    for (CatalogEntry& entry : manager.installedEntries)
-        if (entry.fileName == fileName) return &entry;
-    return nullptr;
-}
+// The first installed entry of each file name, for files that name thousands of
+// patiences: one look each instead of a pass over the whole list.
+struct EntriesByName {
+    std::unordered_map<std::string_view, CatalogEntry*> first;
+    EntriesByName() {
+        first.reserve(manager.installedEntries.size());
+        for (CatalogEntry& entry : manager.installedEntries) first.emplace(entry.fileName, &entry);
+    }
+    CatalogEntry* named(const std::string& fileName) const {
+        const auto found = first.find(fileName);
+        return found == first.end() ? nullptr : found->second;
+    }
+};
 
 } // namespace
 
@@ -213,8 +223,9 @@ void readInactiveList() {
     for (CatalogEntry& entry : manager.installedEntries) entry.inactive = 0;
     std::string text;
     if (!plat::readFileStart(userFolder() + "\\inaktiv", text, maxLineFileBytes)) return;
-    plat::forEachLine(text, [](const std::string& line) {
-        if (CatalogEntry* entry = installedEntryNamed(line)) entry->inactive = -1;
+    const EntriesByName entries;
+    plat::forEachLine(text, [&entries](const std::string& line) {
+        if (CatalogEntry* entry = entries.named(line)) entry->inactive = -1;
     });
 }
 
@@ -228,11 +239,11 @@ void writeInactiveList() {
 void readAverageCache() {
     std::string text;
     if (!plat::readFileStart(manager.dataPath + "spiele\\schnitt", text, maxLineFileBytes)) return;
-    plat::forEachLine(text, [](const std::string& line) {
+    const EntriesByName entries;
+    plat::forEachLine(text, [&entries](const std::string& line) {
         size_t tab = line.find('\t');
         const std::string name = tab == std::string::npos ? line : line.substr(tab + 1);
-        if (CatalogEntry* entry = installedEntryNamed(name))
-            entry->overallAverage = roundToInt32(readNumber(line));
+        if (CatalogEntry* entry = entries.named(name)) entry->overallAverage = roundToInt32(readNumber(line));
     });
 }
 
