@@ -49,9 +49,24 @@ XmlFile* openXmlFile(const std::string& path, uintmax_t maxBytes) {
     return file;
 }
 
+XmlFile* openXmlBytes(std::string_view bytes) {
+    XmlFile* file = new XmlFile;
+    if (spare.buffer && spare.capacity >= bytes.size()) {
+        file->buffer = std::move(spare.buffer);
+        file->capacity = std::exchange(spare.capacity, 0);
+    } else {
+        file->capacity = std::max(readBlock, bytes.size());
+        file->buffer = std::make_unique_for_overwrite<char[]>(file->capacity);
+    }
+    if (!bytes.empty()) std::memcpy(file->buffer.get(), bytes.data(), bytes.size());
+    file->size = bytes.size();
+    file->atEnd = true;
+    return file;
+}
+
 void closeXmlFile(XmlFile* file) {
     if (!file) return;
-    close(file->fd);
+    if (file->fd >= 0) close(file->fd);
     // The first block size is kept; a buffer grown for a long line is not.
     if (!spare.buffer && file->capacity == readBlock) {
         spare.buffer = std::move(file->buffer);
@@ -227,7 +242,9 @@ struct SearchText {
     bool takeLine() {
         if (!moreInput(file)) return false;
         if (!owning) {
-            grown = std::string(b);
+            // Room for what the file's buffer holds too: the text grows into it.
+            grown.reserve(b.size() + (file->size - file->next));
+            grown = b;
             owning = true;
         }
         grown += nextLine(file);
@@ -548,7 +565,8 @@ std::string_view walkedText(const XmlWalk& walk) {
 
 // parseXmlElement in text mode on a rest that holds nothing to cut, reading the
 // rest in place; walk.offset moves to where the rest after the element begins.
-XmlElement readElementInPlace(XmlWalk& walk) {
+// An element whose name contentWanted refuses gives its name alone.
+XmlElement readElementInPlace(XmlWalk& walk, bool (*contentWanted)(std::string_view name)) {
     std::string_view w = xmlWalkRest(walk);
     XmlElement element;
     if (w.empty()) return element;
@@ -612,12 +630,13 @@ XmlElement readElementInPlace(XmlWalk& walk) {
             endsTheText();
             return element;
         }
-        element.content = trimBlanks(w.substr(0, f));
+        if (!contentWanted || contentWanted(name)) element.content = trimBlanks(w.substr(0, f));
         w.remove_prefix(f + closing.size());
     }
+    walk.offset = size - w.size();
+    if (contentWanted && !contentWanted(name)) return element;
     element.textBefore = trimBlanks(before);
     element.attributes = rightTrimBlanks(attributes);
-    walk.offset = size - w.size();
     return element;
 }
 
@@ -642,7 +661,11 @@ std::string_view xmlWalkRest(const XmlWalk& walk) {
 }
 
 XmlElement nextXmlElement(XmlWalk& walk) {
-    if (!walk.cutsPending) return readElementInPlace(walk);
+    return nextXmlElement(walk, nullptr);
+}
+
+XmlElement nextXmlElement(XmlWalk& walk, bool (*contentWanted)(std::string_view name)) {
+    if (!walk.cutsPending) return readElementInPlace(walk, contentWanted);
     // A cut changes the text itself, anywhere in the rest: the plain reader does
     // it, and the walk goes on over the rest it returns, which is mostly cut-free.
     XmlElement element = parseXmlElement(std::string(xmlWalkRest(walk)), nullptr);

@@ -19,6 +19,8 @@ struct XmlElement {
 struct XmlFile;
 // A file larger than maxBytes is not opened (nullptr, as for a missing one).
 XmlFile* openXmlFile(const std::string& path, uintmax_t maxBytes = UINTMAX_MAX);
+// A file's bytes, read whole already, served line by line as the file would be.
+XmlFile* openXmlBytes(std::string_view bytes);
 void closeXmlFile(XmlFile* file);
 
 XmlElement parseXmlElement(const std::string& text, XmlFile* file);
@@ -41,4 +43,7 @@ XmlWalk startXmlWalk(std::string text);
 // The same walk over a text that the caller keeps unchanged while it walks.
 XmlWalk borrowXmlWalk(std::string_view text);
 XmlElement nextXmlElement(XmlWalk& walk);
+// The same step for a reader that looks into a few kinds of element only: the
+// others give their name alone, without their text being copied.
+XmlElement nextXmlElement(XmlWalk& walk, bool (*contentWanted)(std::string_view name));
 std::string_view xmlWalkRest(const XmlWalk& walk);

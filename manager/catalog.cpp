@@ -1,6 +1,8 @@
 #include "catalog.h"
 
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "data_folder.h"
@@ -40,14 +42,24 @@ void quickSort(std::vector<T>& list, int32_t first, int32_t last, KeyOf keyOf) {
     if (i < last) quickSort(list, i, last, keyOf);
 }
 
+// The root's children that readCatalogEntry reads; the others are passed over.
+bool readByCatalog(std::string_view name) {
+    return name == "programm" || name == "version" || name == "levelmax" || name == "anleitung" ||
+           name == "regelwerk";
+}
+
 int32_t contentNumber(const XmlElement& element) {
     return roundToInt(realNumber(element.content));
 }
 
+bool isRuleSet(std::string_view name) {
+    return name == "regel";
+}
+
 void readRuleSets(const std::string& content, CatalogEntry& entry, int32_t& count) {
-    XmlWalk children = startXmlWalk(content);
+    XmlWalk children = borrowXmlWalk(content);
     while (!xmlWalkRest(children).empty()) {
-        XmlElement child = nextXmlElement(children);
+        XmlElement child = nextXmlElement(children, isRuleSet);
         if (child.tagName.empty()) break;
         if (child.tagName != "regel") continue;
         // The record holds nine rule sets; any further ones are not offered.
@@ -58,11 +70,19 @@ void readRuleSets(const std::string& content, CatalogEntry& entry, int32_t& coun
     }
 }
 
-CatalogEntry* installedEntryNamed(const std::string& fileName) {
-    for (CatalogEntry& entry : manager.installedEntries)
-        if (entry.fileName == fileName) return &entry;
-    return nullptr;
-}
+// The first installed entry of each file name, for files that name thousands of
+// patiences: one look each instead of a pass over the whole list.
+struct EntriesByName {
+    std::unordered_map<std::string_view, CatalogEntry*> first;
+    EntriesByName() {
+        first.reserve(manager.installedEntries.size());
+        for (CatalogEntry& entry : manager.installedEntries) first.emplace(entry.fileName, &entry);
+    }
+    CatalogEntry* named(const std::string& fileName) const {
+        const auto found = first.find(fileName);
+        return found == first.end() ? nullptr : found->second;
+    }
+};
 
 } // namespace
 
@@ -76,9 +96,9 @@ CatalogEntry readCatalogEntry(XmlElement& root) {
     convertUmlauts(entry.titleName, 1);
 
     int32_t ruleSets = 0;
-    XmlWalk children = startXmlWalk(root.content);
+    XmlWalk children = borrowXmlWalk(root.content);
     while (!xmlWalkRest(children).empty()) {
-        XmlElement child = nextXmlElement(children);
+        XmlElement child = nextXmlElement(children, readByCatalog);
         if (child.tagName.empty()) break;
         if (child.tagName == "programm") {
             entry.requiredBuild = contentNumber(child);
@@ -123,11 +143,14 @@ void sortStrings(std::vector<std::string>& list, int32_t first, int32_t last) {
 
 void scanCatalog() {
     const std::string folder = manager.dataPath + "spiele\\";
-    for (const std::string& name : plat::listFolder(folder + "*.xml", plat::ListFilter::Files)) {
+    const std::vector<std::string> names = plat::listFolder(folder + "*.xml", plat::ListFilter::Files);
+    manager.installedEntries.reserve(manager.installedEntries.size() + names.size());
+    std::string bytes; // each description is read whole, in one go, into the same buffer
+    for (const std::string& name : names) {
         // The name goes into paths and onto the engine's command line.
         if (!isPlainName(name.substr(0, name.size() - 4))) continue;
-        XmlFile* file = openXmlFile(folder + name, maxDescriptionBytes);
-        if (file == nullptr) continue;
+        if (!plat::readBinaryFile(folder + name, bytes, maxDescriptionBytes)) continue;
+        XmlFile* file = openXmlBytes(bytes);
         XmlElement root = parseXmlElement("", file);
         closeXmlFile(file);
         if (root.tagName != "spiel") continue;
@@ -143,8 +166,9 @@ void readInactiveList() {
     for (CatalogEntry& entry : manager.installedEntries) entry.inactive = 0;
     std::string text;
     if (!plat::readFileStart(inactiveListIn(userFolder()), text, maxLineFileBytes)) return;
-    plat::forEachLine(text, [](const std::string& line) {
-        if (CatalogEntry* entry = installedEntryNamed(line)) entry->inactive = -1;
+    const EntriesByName entries;
+    plat::forEachLine(text, [&entries](const std::string& line) {
+        if (CatalogEntry* entry = entries.named(line)) entry->inactive = -1;
     });
 }
 
@@ -158,16 +182,17 @@ void writeInactiveList() {
 void readAverageCache() {
     std::string text;
     if (!plat::readFileStart(manager.dataPath + "spiele\\schnitt", text, maxLineFileBytes)) return;
-    plat::forEachLine(text, [](const std::string& line) {
+    const EntriesByName entries;
+    plat::forEachLine(text, [&entries](const std::string& line) {
         size_t tab = line.find('\t');
         const std::string name = tab == std::string::npos ? line : line.substr(tab + 1);
-        if (CatalogEntry* entry = installedEntryNamed(name))
-            entry->overallAverage = roundToInt(realNumber(line));
+        if (CatalogEntry* entry = entries.named(name)) entry->overallAverage = roundToInt(realNumber(line));
     });
 }
 
 void buildPlayList() {
     manager.playEntries.clear();
+    manager.playEntries.reserve(manager.installedEntries.size());
     for (const CatalogEntry& entry : manager.installedEntries)
         if (entry.inactive == 0) manager.playEntries.push_back(entry);
 }

@@ -346,10 +346,28 @@ std::string averageText(int32_t totalPoints, int64_t games) {
     return formatAverage(double(totalPoints) / double(games));
 }
 
+namespace {
+
+// The screen under the view. Its memory is kept from one view to the next: a
+// screen's worth of fresh memory takes the system longer to hand out than the
+// whole view takes to draw.
+plat::Image savedScreen;
+
+} // namespace
+
+void prepareDetailsView() {
+    if (!savedScreen.pixels.empty()) return;
+    // Reading the hidden page writes it out; the image is the one the view saves the screen in.
+    const int page = plat::workPage();
+    plat::setWorkPage(1);
+    plat::getImage(0, 0, 799, 559, savedScreen);
+    plat::setWorkPage(page);
+}
+
 int32_t showDetails(CatalogEntry& entry) {
     DetailsView view;
     view.online = manager.listMode == onlineListMode;
-    plat::Image saved;
+    plat::Image& saved = savedScreen;
     plat::getImage(0, 0, 799, 559, saved);
     plat::setWindowTitle("Quendalor - " + entry.titleName);
     view.root = readRoot(entry, view.online);

@@ -56,3 +56,8 @@ std::string averageText(int32_t totalPoints, int64_t games);
 
 // Shows the view until the user goes back: 0, or -27 for the window's close button.
 int32_t showDetails(CatalogEntry& entry);
+
+// Writes, once, the memory the view draws into and saves the screen in, so that
+// the first view does not wait for the system to hand it out. Called while the
+// list page is up and waits for the player; the screen does not change.
+void prepareDetailsView();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "clock.h"
+#include "details.h"
 #include "input.h"
 #include "online_update.h"
 #include "pointer.h"
@@ -46,7 +47,12 @@ Pressed findPressed(const std::vector<CatalogEntry>& list, const plat::MouseStat
             break;
         }
     }
-    if (pressed.button != nullptr) drawScreenButton(*pressed.button, stylePressed);
+    if (pressed.button != nullptr) {
+        // The pressed button is one picture: the window shows it whole at once.
+        plat::lockScreen();
+        drawScreenButton(*pressed.button, stylePressed);
+        plat::unlockScreen();
+    }
     return pressed;
 }
 
@@ -109,6 +115,7 @@ int32_t runListPage(const std::vector<CatalogEntry>& list, int32_t& firstRow) {
     const ManagerButtons& b = manager.buttons;
     const int32_t n = int32_t(list.size());
     drawListPage(list, firstRow);
+    prepareDetailsView();
     plat::MouseState mouse = plat::getMouse();
     int32_t wheel = mouse.wheel;
     bool wheelKnown = mouse.x >= 0;

@@ -294,7 +294,11 @@ void getImage(int x1, int y1, int x2, int y2, Image& image) {
         image = createImage(0, 0, 0);
         return;
     }
-    image = createImage(int(width), int(height), 0);
+    // Into the image's own memory when it has room: memory written before costs
+    // nothing to write again, where fresh memory costs the system a fault a page.
+    image.width = int(width);
+    image.height = int(height);
+    image.pixels.assign(size_t(width) * size_t(height), 0);
     const uint32_t* pixels = pages::pixels(workPage());
     if (!pixels) return;
     // Row by row: a drag saves the screen under its image at every step.

@@ -175,22 +175,68 @@ int openRegularFile(const std::string& path, uintmax_t maxBytes) {
     return fd;
 }
 
-bool readBinaryFile(const std::string& path, std::string& bytes, size_t maxBytes) {
+namespace {
+
+// A regular file read from its start into bytes, up to maxBytes: opened, looked
+// at, read and closed, with no more calls to the system than that when the file
+// holds what its size says. Asked for one byte more than that size, a read that
+// brings the size and no more has reached the end (a file that grew meanwhile
+// brings the extra byte, and the rest is read as usual).
+ReadEnd readRegularFile(const std::string& path, std::string& bytes, size_t maxBytes) {
     bytes.clear();
-    int fd = openRegularFile(path);
-    if (fd < 0) return false;
-    ReadEnd end = readUpTo(fd, bytes, maxBytes);
+    int fd = open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return ReadEnd::failed;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return ReadEnd::failed;
+    }
+    const size_t size = size_t(info.st_size);
+    const size_t wanted = std::min(size, maxBytes) + 1;
+    bytes.resize(wanted);
+    size_t got = 0;
+    ReadEnd end = ReadEnd::whole;
+    bool waits = false; // the descriptor's reads wait for data
+    while (got < wanted) {
+        ssize_t n = read(fd, bytes.data() + got, wanted - got);
+        if (n < 0 && errno == EINTR) continue;
+        // A regular file never waits for data, but a file system may still say
+        // so: the descriptor then reads as a waiting one.
+        if (n < 0 && errno == EAGAIN && !waits) {
+            waits = fcntl(fd, F_SETFL, 0) == 0;
+            if (waits) continue;
+        }
+        if (n < 0) {
+            end = ReadEnd::failed;
+            break;
+        }
+        got += size_t(n);
+        if (n == 0 || (got == size && got < wanted)) break;
+    }
+    if (end != ReadEnd::failed && got > maxBytes) {
+        end = ReadEnd::cut;
+        got = maxBytes;
+    } else if (end != ReadEnd::failed && got == wanted) {
+        // The file grew past its size: the rest comes as any other file's would.
+        bytes.resize(got);
+        end = readUpTo(fd, bytes, maxBytes);
+        got = bytes.size();
+    }
     close(fd);
+    bytes.resize(got);
+    return end;
+}
+
+} // namespace
+
+bool readBinaryFile(const std::string& path, std::string& bytes, size_t maxBytes) {
+    ReadEnd end = readRegularFile(path, bytes, maxBytes);
     if (end != ReadEnd::whole) bytes.clear();
     return end == ReadEnd::whole;
 }
 
 bool readFileStart(const std::string& path, std::string& bytes, size_t maxBytes) {
-    bytes.clear();
-    int fd = openRegularFile(path);
-    if (fd < 0) return false;
-    ReadEnd end = readUpTo(fd, bytes, maxBytes);
-    close(fd);
+    ReadEnd end = readRegularFile(path, bytes, maxBytes);
     if (end == ReadEnd::failed) bytes.clear();
     return end != ReadEnd::failed;
 }

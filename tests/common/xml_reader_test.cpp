@@ -220,7 +220,28 @@ TEST_F(XmlReaderFile, TableOfCases) {
         // File mode ignores the text argument.
         expectElement(parseXmlElement("<zz>ignored</zz>", file), c.expected);
         closeXmlFile(file);
+        // The same bytes read beforehand are served as the file serves them.
+        XmlFile* read = openXmlBytes(c.bytes);
+        expectElement(parseXmlElement("", read), c.expected);
+        closeXmlFile(read);
     }
+}
+
+TEST_F(XmlReaderFile, BytesLargerThanAReadBlockAreServedWhole) {
+    const std::string line(40000, 'x');
+    const std::string bytes = "<spiel name='a'>\r\n" + line + "\r\n" + line + "</spiel>\r\nrest";
+    write(bytes);
+    XmlFile* file = openXmlFile(path);
+    ASSERT_NE(file, nullptr);
+    const XmlElement fromFile = parseXmlElement("", file);
+    closeXmlFile(file);
+    XmlFile* read = openXmlBytes(bytes);
+    const XmlElement fromBytes = parseXmlElement("", read);
+    closeXmlFile(read);
+    EXPECT_EQ(fromBytes.content, line + line);
+    EXPECT_EQ(fromBytes.content, fromFile.content);
+    EXPECT_EQ(fromBytes.rest, fromFile.rest);
+    EXPECT_EQ(fromBytes.attributes, fromFile.attributes);
 }
 
 TEST_F(XmlReaderFile, MissingFileGivesNoHandle) {

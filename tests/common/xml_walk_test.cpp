@@ -10,18 +10,33 @@
 
 namespace {
 
+bool onlyAb(std::string_view name) {
+    return name == "ab";
+}
+
 // Walks text both ways, compares each step, and returns the tag names met
-// (children in brackets after their parent).
+// (children in brackets after their parent). A third walk looks into the "ab"
+// elements only: it must step alike and give the others by their names alone.
 std::string walkBothWays(const std::string& text, int depth = 0) {
     std::string visited;
     std::string plainRest = text;
     XmlWalk walk = startXmlWalk(text);
     XmlWalk borrowed = borrowXmlWalk(text); // over the caller's text, not a copy
+    XmlWalk choosing = borrowXmlWalk(text);
     for (int step = 0; step < 200; ++step) {
         SCOPED_TRACE("step " + std::to_string(step) + " of \"" + text + "\"");
         XmlElement plain = parseXmlElement(plainRest, nullptr);
         XmlElement walked = nextXmlElement(walk);
         XmlElement lent = nextXmlElement(borrowed);
+        XmlElement chosen = nextXmlElement(choosing, onlyAb);
+        EXPECT_EQ(chosen.tagName, walked.tagName);
+        EXPECT_EQ(chosen.error, walked.error);
+        EXPECT_EQ(xmlWalkRest(choosing), xmlWalkRest(walk));
+        if (walked.tagName == "ab" || !walked.error.empty()) {
+            EXPECT_EQ(chosen.attributes, walked.attributes);
+            EXPECT_EQ(chosen.content, walked.content);
+            EXPECT_EQ(chosen.textBefore, walked.textBefore);
+        }
         EXPECT_EQ(lent.tagName, walked.tagName);
         EXPECT_EQ(lent.attributes, walked.attributes);
         EXPECT_EQ(lent.content, walked.content);

@@ -26,16 +26,30 @@ void walk(const std::string& text, const std::string& attribute) {
     }
 }
 
+// Some names for the walk that looks into a few kinds of element only.
+bool evenLength(std::string_view name) {
+    return name.size() % 2 == 0;
+}
+
 // Steps through the siblings with the reader and with the walk, and through their
 // children; any difference traps.
 void compareWalks(const std::string& text, int depth = 0) {
     std::string plainRest = text;
     XmlWalk walk = startXmlWalk(text);
     XmlWalk borrowed = borrowXmlWalk(text);
+    XmlWalk choosing = borrowXmlWalk(text);
     for (int budget = 500; budget > 0; --budget) {
         XmlElement plain = parseXmlElement(plainRest, nullptr);
         XmlElement walked = nextXmlElement(walk);
         XmlElement lent = nextXmlElement(borrowed);
+        XmlElement chosen = nextXmlElement(choosing, evenLength);
+        if (chosen.tagName != walked.tagName || chosen.error != walked.error ||
+            xmlWalkRest(choosing) != xmlWalkRest(walk))
+            __builtin_trap();
+        if ((evenLength(walked.tagName) || !walked.error.empty()) &&
+            (chosen.attributes != walked.attributes || chosen.content != walked.content ||
+             chosen.textBefore != walked.textBefore))
+            __builtin_trap();
         if (walked.tagName != plain.tagName || walked.attributes != plain.attributes ||
             walked.content != plain.content || walked.textBefore != plain.textBefore ||
             walked.error != plain.error || !walked.rest.empty() || xmlWalkRest(walk) != plain.rest)
@@ -71,6 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     XmlFile* file = openXmlFile(path);
     XmlElement root = parseXmlElement("", file);
     closeXmlFile(file);
+    // The bytes read beforehand give what the file gives.
+    XmlFile* bytes = openXmlBytes(text);
+    XmlElement fromBytes = parseXmlElement("", bytes);
+    closeXmlFile(bytes);
+    if (fromBytes.tagName != root.tagName || fromBytes.attributes != root.attributes ||
+        fromBytes.content != root.content || fromBytes.textBefore != root.textBefore ||
+        fromBytes.rest != root.rest || fromBytes.error != root.error)
+        __builtin_trap();
     walk(root.content, attribute);
     compareWalks(root.content);
     return 0;
