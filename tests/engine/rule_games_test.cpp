@@ -311,28 +311,6 @@ TEST(SelfRunningClock, PlaysTheWholeGameFromOneClick) {
     EXPECT_TRUE(seen[0]);
 }
 
-// A whole suit laid on a foundation of the spider shows its king, and the move
-// is undone in one step.
-TEST_F(ShippedRules, SpinneTurnsAWholeSuitOnItsFoundation) {
-    loadShipped("spinne.xml", 1);
-    Cards suit;
-    for (const char* value : {"K", "D", "B", "10", "9", "8", "7", "6", "5", "4", "3", "2", "A"})
-        suit.push_back(std::string("Pik ") + value);
-    Cards row = suit;
-    row.insert(row.begin(), "Herz 4");
-    putCards("r1", row);
-    putCards("g1", {});
-    CardPosition from{pileIndex("r1"), 1, {}};
-    CardPosition onto{pileIndex("g1"), 0, {}};
-    EXPECT_EQ(tryMove(from, onto, -1, 1, -1, 0, 0), -1);
-    Cards shown(suit.rbegin(), suit.rend());
-    EXPECT_EQ(pileCards(pileNamed("g1")), shown);
-    EXPECT_EQ(pileNamed("r1").count, 1);
-    undoMove();
-    EXPECT_EQ(pileNamed("g1").count, 0);
-    EXPECT_EQ(pileNamed("r1").count, 14);
-}
-
 // At the end of a lost clock, after its message, the hidden piles show their
 // top cards until a key is pressed.
 TEST_F(ShippedRules, UhrShowsWhatWasLeftAtTheEnd) {

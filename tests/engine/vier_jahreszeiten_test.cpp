@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "changing_rules_support.h"
 #include "main_loop.h"
 #include "moves.h"
 #include "pile_attributes.h"
@@ -25,7 +24,6 @@ using namespace ruletest;
 // names the one it means.
 
 using Cards = std::vector<std::string>;
-using changingrules::ChangingRules;
 
 // The card of a suit and value, named as the rule tests name it.
 std::string cardName(int32_t suit, int32_t value) {
