@@ -283,11 +283,7 @@ void layTheSecondCard(bool upwards) {
     Card second = base;
     second.value = static_cast<int8_t>(upwards ? above(base.value) : below(base.value));
     setCards("r1", {second});
-    CardPosition source{::pileNamed("r1"), 0, second};
-    CardPosition target{g1, 1, {}};
-    ASSERT_EQ(tryMove(source, target, -1, 1, -1, 0, 0), -1);
-    CardPosition laid{g1, 1, engine.piles[g1].cards[1]};
-    runRules(24, laid, source, -1);
+    ASSERT_EQ(dropRun({::pileNamed("r1"), 0, second}, {g1, 1, {}}), -1);
     redrawTable(0);
 }
 
