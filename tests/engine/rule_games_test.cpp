@@ -12,11 +12,8 @@
 #include "game_start.h"
 #include "headless_support.h"
 #include "main_loop.h"
-#include "moves.h"
 #include "rule_test_support.h"
 #include "table.h"
-#include "text_convert.h"
-#include "text_number.h"
 
 namespace {
 
@@ -24,18 +21,10 @@ using namespace ruletest;
 
 using Cards = std::vector<std::string>;
 
-std::string shippedPath(const std::string& file) {
-    return std::string(FIXTURE_DIR) + "/../../data/spiele/" + file;
-}
-
-// The stock of a shipped description as the engine deals it for a seed, bottom to top.
+// The stock of a shipped description as the engine deals it for a seed and
+// the rule set that -r chooses, bottom to top.
 std::vector<Card> dealtStock(const std::string& file, double seed, int32_t ruleSet = 1) {
-    resetLoaderEngine(seed);
-    engine.ruleSetNumber = ruleSet; // as -r chooses it, where there are several
-    XmlElement root = readRootElement(shippedPath(file));
-    std::string content = root.content;
-    convertUmlauts(content, 0);
-    loadDescription(content, "");
+    loadShippedRuleSet({file.substr(0, file.rfind(".xml")), ruleSet}, seed);
     const Pile& stock = engine.piles[engine.stockPile];
     std::vector<Card> cards(stock.cards.begin(), stock.cards.begin() + stock.count);
     resetEngineState();
