@@ -10,6 +10,7 @@
 #include "loader_test_support.h"
 #include "memory_backend.h"
 #include "moves.h"
+#include "rule_test_support.h"
 #include "screen.h"
 #include "table.h"
 
@@ -27,12 +28,7 @@ class ShippedPlayTest : public ::testing::Test {
                                      (engine.tableRows + 8) * u / 8));
         refreshTable();
     }
-    int32_t pileNamed(const std::string& id) {
-        for (int32_t i = 1; i <= engine.pileCount; ++i)
-            if (engine.piles[i].id == " " + id + " ") return i;
-        ADD_FAILURE() << "no pile " << id;
-        return 0;
-    }
+    int32_t pileNamed(const std::string& id) { return ruletest::pileIndex(id); }
     Pile& pile(const std::string& id) { return engine.piles[pileNamed(id)]; }
     CardPosition top(const std::string& id) {
         Pile& p = pile(id);
