@@ -36,7 +36,7 @@ void BM_TryMoveThirteenCardRun(benchmark::State& state) {
     for (auto _ : state) {
         CardPosition from{1, 1, source.cards[1]};
         CardPosition onto{2, 0, engine.piles[2].cards[0]};
-        result = tryMove(from, onto, 0, 1, -1, 0, 0);
+        result = checkMove(from, onto);
         benchmark::DoNotOptimize(result);
     }
     if (result != -1) state.SkipWithError("the run was refused");

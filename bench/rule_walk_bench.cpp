@@ -57,7 +57,7 @@ void walk(benchmark::State& state, const std::string& type) {
     CardPosition source;
     for (auto _ : state) {
         CardPosition target{2, engine.piles[2].count - 1, {}};
-        benchmark::DoNotOptimize(runRules(1, target, source, -1));
+        benchmark::DoNotOptimize(runRules(eventLeftButton, target, source, -1));
     }
     if (engine.piles[2].variable != 0) state.SkipWithError("a record fired");
     state.counters["per record"] =

@@ -4,6 +4,7 @@
 
 #include "engine_state.h"
 #include "loader.h"
+#include "rules.h"
 #include "text_number.h"
 
 namespace {
@@ -13,18 +14,19 @@ std::string wrapped(const std::string& id) {
 }
 
 int32_t actionTriggers(const std::string& type) {
-    if (type == "links") return 1;
-    if (type == "rechts") return 2;
-    if (type == "klick") return 3;
-    if (type == "mitte") return 4;
-    if (type == "legen") return 8;
-    if (type == "frei") return 0xF;
+    if (type == "links") return eventLeftButton;
+    if (type == "rechts") return eventRightButton;
+    if (type == "klick") return triggersClick;
+    if (type == "mitte") return eventMiddleButton;
+    if (type == "legen") return eventLaying;
+    if (type == "frei") return triggersAnyAction;
     return 0;
 }
 
 int32_t recordTriggers(std::string_view tag, const std::string& type) {
-    if (tag == "beginn") return 0x40;
-    if (tag == "ende") return type == "sieg" ? 0x80 : type == "verlust" ? 0x100 : 0x180;
+    if (tag == "beginn") return eventGameStart;
+    if (tag == "ende")
+        return type == "sieg" ? eventGameWon : type == "verlust" ? eventGameLost : gameEndEvents;
     return actionTriggers(type);
 }
 
@@ -192,7 +194,7 @@ void loadRuleRecord(XmlElement& element) {
     record.id = wrapped(getXmlAttribute(element, "id"));
     record.triggers = recordTriggers(tag, getXmlAttribute(element, "typ"));
     engine.storedBytes += int64_t(sizeof(RuleRecord) + record.id.size());
-    if (getXmlAttribute(element, "ruecknahme") == "nein") record.triggers += 0x20;
+    if (getXmlAttribute(element, "ruecknahme") == "nein") record.triggers += triggerEndsUndo;
     loadDescription(element.content, element.tagName);
 }
 

@@ -146,7 +146,7 @@ void runEngine(const std::vector<std::string>& args) {
     CardPosition target;
     if (engine.pileCount >= 1) target = {1, 0, engine.piles[1].cards[0]};
     CardPosition source;
-    runRules(64, target, source, -1);
+    runRules(eventGameStart, target, source, -1);
     mainLoop();
 }
 
@@ -273,9 +273,9 @@ void endGame(int32_t outcome) {
     engine.gameOutcome = outcome;
     // The game is over already: a signal during the end rules only cuts them short.
     plat::setTerminationAction(printResultAndEnd);
-    int32_t event = outcome == outcomeWon                                        ? 128
-                    : (outcome == outcomeLost || outcome == outcomeNewGameAsked) ? 256
-                                                                                 : 0;
+    RuleEvent event = outcome == outcomeWon                                        ? eventGameWon
+                      : (outcome == outcomeLost || outcome == outcomeNewGameAsked) ? eventGameLost
+                                                                                   : 0;
     if (event != 0) {
         CardPosition target;
         if (engine.pileCount >= 1) target = {1, 0, engine.piles[1].cards[0]};

@@ -185,7 +185,7 @@ int32_t tryMove(CardPosition& source, CardPosition& target, int32_t doit, int32_
 
     if (order == 1) {
         if (withRules != 0) {
-            int32_t fired = runRules(8, target, source, doit);
+            int32_t fired = runRules(eventLaying, target, source, doit);
             if (fired != 0) return fired;
         }
         if (from.moveRule == "nein" && source.position < from.count - 1) return falseValue;
@@ -245,6 +245,18 @@ int32_t tryMove(CardPosition& source, CardPosition& target, int32_t doit, int32_
     if (order == 1 && !isFreeOrOpen(from.moveRule))
         return tryMove(source, target, doit, -1, withRules, noSound, 0);
     return falseValue;
+}
+
+int32_t checkMove(CardPosition& source, CardPosition& target) {
+    return tryMove(source, target, 0, 1, -1, 0, 0);
+}
+
+int32_t makeMove(CardPosition& source, CardPosition& target) {
+    return tryMove(source, target, -1, 1, -1, 0, 0);
+}
+
+bool fitsWithoutRules(CardPosition& source, CardPosition& target, int32_t maxCount) {
+    return tryMove(source, target, 0, 1, 0, 0, maxCount) == trueValue;
 }
 
 void performMove(CardPosition& source, CardPosition& target, int32_t order, int32_t valueStop,
@@ -346,27 +358,9 @@ int32_t canPickUp(const CardPosition& position) {
         if (isValidSequence(pair) != 0) return falseValue;
     }
 
-    std::string c = pile.suitRule;
-    std::string w = pile.valueRule;
-    size_t blank = moveRule.find(' ');
-    if (moveRule == "offen") {
-        c = w = "frei";
-    } else if (moveRule == "farbe") {
-        c = "gleich";
-    } else if (moveRule == "farbwechsel") {
-        c = "wechsel";
-    } else if (moveRule == "wert") {
-        w = "gleich";
-    } else if ((moveRule.starts_with("wertaufab") && moveRule.size() < 11) ||
-               (moveRule.starts_with("wertauf") && moveRule.size() < 9) ||
-               (moveRule.starts_with("wertab") && moveRule.size() < 8)) {
-        w = moveRule.substr(4);
-    } else if (blank != std::string::npos) {
-        c = moveRule.substr(0, blank);
-        w = moveRule.substr(blank + 1);
-    }
+    RunRules rules = readRuleWord(moveRule, {pile.suitRule, pile.valueRule}, RuleWordPlace::pickUp);
     Pile run = makeTemporaryPile(
-        -1, 0, pile.endValue, c, w, moveRule, "", pile.capacity, pile.flags,
+        -1, 0, pile.endValue, rules.suitRule, rules.valueRule, moveRule, "", pile.capacity, pile.flags,
         std::vector<Card>(pile.cards.begin() + position.position, pile.cards.begin() + pile.count));
     return isValidSequence(run);
 }
@@ -391,27 +385,10 @@ int32_t fitsAutoRule(const CardPosition& position, int32_t pile) {
         start = end + 1;
     }
 
-    std::string c = "frei";
-    std::string w = "frei";
-    size_t blank = rule.find(' ');
-    if (blank != std::string::npos) {
-        c = rule.substr(0, blank);
-        w = rule.substr(blank + 1);
-    } else if (rule == "farbe") {
-        c = "gleich";
-    } else if (rule == "farbwechsel") {
-        c = "wechsel";
-    } else if (rule == "wert") {
-        w = "gleich";
-    } else {
-        for (const char* word : {"wertauf", "wertab", "wertaufab"}) {
-            std::string base = word;
-            if (rule == base || (rule >= base + "2" && rule <= base + "9")) w = rule.substr(4);
-        }
-    }
+    RunRules rules = readRuleWord(rule, {"frei", "frei"}, RuleWordPlace::autoTarget);
     std::vector<Card> cards;
     if (target.count > 0) cards.push_back(target.cards[target.count - 1]);
     cards.push_back(card);
-    Pile test = makeTemporaryPile(-1, 0, 0, c, w, "", "", -1, target.flags, cards);
+    Pile test = makeTemporaryPile(-1, 0, 0, rules.suitRule, rules.valueRule, "", "", -1, target.flags, cards);
     return isValidSequence(test);
 }

@@ -1,5 +1,5 @@
 // The player's hands on the table: auto-play, presses, the right-button send
-// and drag and drop. Every move goes through tryMove and is followed by the
+// and drag and drop. Every move goes through makeMove and is followed by the
 // laying event of the rules.
 #include "player_input.h"
 
@@ -22,9 +22,7 @@
 
 namespace {
 
-constexpr int32_t eventLaying = 24; // laying (8) as sent after a move (+ 16)
 constexpr int32_t perform = -1;
-constexpr int32_t testOnly = 0;
 
 const std::string keyEscape(1, plat::keyEsc);
 
@@ -60,15 +58,13 @@ CardPosition topOf(int32_t q) {
     return {q, pile.count - 1, pile.cards[pile.count - 1]};
 }
 
-int32_t testMove(CardPosition source, CardPosition target) {
-    return tryMove(source, target, testOnly, 1, -1, 0, 0);
+// Whether the player's move from source onto target is legal; the caller's
+// positions stay as they are.
+bool isLegalMove(CardPosition source, CardPosition target) {
+    return checkMove(source, target) == -1;
 }
 
-int32_t performTheMove(CardPosition& source, CardPosition& target) {
-    return tryMove(source, target, perform, 1, -1, 0, 0);
-}
-
-void sendRules(int32_t event, CardPosition target, CardPosition source) {
+void sendRules(RuleEvent event, CardPosition target, CardPosition source) {
     runRules(event, target, source, perform);
 }
 
@@ -114,13 +110,13 @@ bool autoMoveFrom(int32_t p) {
         const std::string& rule = engine.piles[p].autoRule;
         if (!rule.empty() && rule == target.autoRule) continue;
         if (fitsAutoRule(source, q) == 0) continue;
-        if (testMove(source, topOf(q)) != -1) continue;
+        if (!isLegalMove(source, topOf(q))) continue;
         animateMove(source, q, -1, 0, 0);
         CardPosition onto = topOf(q);
-        performTheMove(source, onto);
+        makeMove(source, onto);
         refreshTable();
         redrawTable(0);
-        sendRules(eventLaying, onto, source);
+        sendRules(eventLaid, onto, source);
         return true;
     }
     return false;
@@ -130,16 +126,16 @@ bool autoMoveFrom(int32_t p) {
 
 void sendWithRightButton(const CardPosition& cell, const std::string& key) {
     for (int32_t q = 1; q <= engine.pileCount; ++q) {
-        if (fitsAutoRule(cell, q) == 0 || testMove(cell, topOf(q)) != -1) continue;
+        if (fitsAutoRule(cell, q) == 0 || !isLegalMove(cell, topOf(q))) continue;
         int32_t run = engine.piles[cell.pile].moveRule == "einzeln" ? 1 : 0;
         animateMove(cell, q, -1, 0, run);
         bool wasEmpty = engine.piles[q].count == 0;
         CardPosition source = cell;
         CardPosition onto = topOf(q);
-        performTheMove(source, onto);
+        makeMove(source, onto);
         const Pile& now = engine.piles[q];
         CardPosition laid = wasEmpty ? CardPosition{q, 0, now.cards[0]} : CardPosition{q, now.count - 1, {}};
-        sendRules(eventLaying, laid, cell);
+        sendRules(eventLaid, laid, cell);
         break;
     }
     if (windowClosedBeforeRelease(true)) {
@@ -229,7 +225,7 @@ CardPosition targetUnder(const Drag& drag, int32_t px, int32_t py) {
 bool shouldMark(const Drag& drag) {
     if (drag.target.pile == 0 || drag.target.pile == drag.cell.pile) return false;
     CardPosition onTop{drag.target.pile, engine.piles[drag.target.pile].count, {}};
-    return testMove(drag.cell, onTop) == -1;
+    return isLegalMove(drag.cell, onTop);
 }
 
 void setTarget(Drag& drag, const CardPosition& target) {

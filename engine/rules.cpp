@@ -42,16 +42,7 @@ bool cardConditionHolds(const Pile& pile, const std::string& value, const std::s
 
 bool sequenceConditionHolds(const Pile& pile, const std::string& keyword, const std::string& value,
                             const std::string& parameter) {
-    std::string suitRule = pile.suitRule;
-    std::string valueRule = pile.valueRule;
-    if (parameter == "farbe")
-        suitRule = "gleich";
-    else if (parameter == "farbwechsel")
-        suitRule = "wechsel";
-    else if (parameter == "wert")
-        valueRule = "gleich";
-    else if (parameter.size() > 4 && parameter.starts_with("wert"))
-        valueRule = parameter.substr(4);
+    RunRules rules = readRuleWord(parameter, {pile.suitRule, pile.valueRule}, RuleWordPlace::condition);
 
     // The whole pile forms the run to be judged, also for "folge"; an empty pile
     // is an empty run and never depends on what its slots held before.
@@ -68,8 +59,8 @@ bool sequenceConditionHolds(const Pile& pile, const std::string& keyword, const 
             startValue = pile.startValue;
         }
     }
-    Pile test = makeTemporaryPile(startSuit, startValue, pile.endValue, suitRule, valueRule, pile.moveRule,
-                                  pile.insertRule, pile.capacity, pile.flags, cards);
+    Pile test = makeTemporaryPile(startSuit, startValue, pile.endValue, rules.suitRule, rules.valueRule,
+                                  pile.moveRule, pile.insertRule, pile.capacity, pile.flags, cards);
     return isValidSequence(test) != 0;
 }
 
@@ -91,7 +82,7 @@ bool layableConditionHolds(const std::string& selector, const std::string& value
             int32_t slot = selector == " quelle " ? walk.source.position : from.count - 1;
             CardPosition source{k, slot, cardAt(k, slot)};
             CardPosition target{m, to.count, cardAt(m, to.count)};
-            if (tryMove(source, target, 0, 1, 0, 0, 0) == -1) return true;
+            if (fitsWithoutRules(source, target)) return true;
         }
     }
     return false;
@@ -202,7 +193,7 @@ void fireRecord(const RuleRecord& record, RuleWalk& walk) {
     engine.redrawEnabled = -1;
     refreshTable();
     redrawTable(0);
-    if (record.triggers & 0x20) engine.undoAvailable = 0;
+    if (record.triggers & triggerEndsUndo) engine.undoAvailable = 0;
     if (walk.laid && !walk.sounded) playSample(engine.layingSound);
 }
 
@@ -314,13 +305,13 @@ std::string expandReferences(const std::string& text, int32_t sourcePile, int32_
     return out;
 }
 
-int32_t runRules(int32_t event, CardPosition& target, CardPosition& source, int32_t doit) {
+int32_t runRules(RuleEvent event, CardPosition& target, CardPosition& source, int32_t doit) {
     if (target.pile == 0 || !isTablePile(target.pile)) return 0;
-    if ((event & 8) && source.pile == 0) return 0;
+    if ((event & eventLaying) && source.pile == 0) return 0;
     target.card = cardAt(target.pile, target.position);
     if (source.pile > 0) source.card = cardAt(source.pile, source.position);
 
-    bool phase = (event & 0x1D0) != 0;
+    bool phase = (event & phaseEvents) != 0;
     const std::vector<RuleRecord>& records = phase ? engine.phaseRules : engine.actionRules;
     int32_t count = phase ? engine.phaseRuleCount : engine.actionRuleCount;
     if (count >= static_cast<int32_t>(records.size())) count = static_cast<int32_t>(records.size()) - 1;

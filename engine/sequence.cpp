@@ -136,6 +136,44 @@ void fixJoker(Pile& pile, int32_t slot) {
     }
 }
 
+namespace {
+
+// The words that give a value rule from their fifth character on.
+bool isStepWord(const std::string& word, RuleWordPlace place) {
+    int32_t step = 0;
+    switch (place) {
+    case RuleWordPlace::pickUp:
+        return (word.starts_with("wertaufab") && word.size() < 11) ||
+               (word.starts_with("wertauf") && word.size() < 9) ||
+               (word.starts_with("wertab") && word.size() < 8);
+    case RuleWordPlace::autoTarget:
+        return word.find(' ') == std::string::npos &&
+               (matchesStepWord(word, "wertauf", step) || matchesStepWord(word, "wertab", step) ||
+                matchesStepWord(word, "wertaufab", step));
+    case RuleWordPlace::condition:
+        return word.size() > 4 && word.starts_with("wert");
+    }
+    return false;
+}
+
+} // namespace
+
+RunRules readRuleWord(const std::string& word, RunRules rules, RuleWordPlace place) {
+    if (place == RuleWordPlace::pickUp && word == "offen") return {"frei", "frei"};
+    size_t blank = word.find(' ');
+    if (word == "farbe")
+        rules.suitRule = "gleich";
+    else if (word == "farbwechsel")
+        rules.suitRule = "wechsel";
+    else if (word == "wert")
+        rules.valueRule = "gleich";
+    else if (isStepWord(word, place))
+        rules.valueRule = word.substr(4);
+    else if (place != RuleWordPlace::condition && blank != std::string::npos)
+        rules = {word.substr(0, blank), word.substr(blank + 1)};
+    return rules;
+}
+
 int32_t isValidSequence(Pile& pile) {
     int32_t count = pile.count;
     if (count == 0) return trueValue;

@@ -199,7 +199,7 @@ bool layPair(int32_t k, int32_t m, int32_t f, const LayCounts& counts, RuleWalk&
     if (checked) {
         CardPosition source{k, s, cardAt(k, s)};
         CardPosition target{m, to.count, cardAt(m, to.count)};
-        if (tryMove(source, target, 0, 1, 0, 0, n) == 0) return false;
+        if (!fitsWithoutRules(source, target, n)) return false;
     }
     if (animation != 0) animateMove({k, s, cardAt(k, s)}, m, d, animation, n);
     if (exchange) {
@@ -258,7 +258,7 @@ void runWait(int32_t link) {
 
 void runGameEnd(int32_t link, const RuleWalk& walk) {
     std::string value = getItemValue(link);
-    bool endRules = (walk.event & 0x180) != 0;
+    bool endRules = (walk.event & gameEndEvents) != 0;
     if (value == "sieg") {
         if (!endRules) endGame(outcomeWon);
         engine.gameOutcome = engine.gameOutcome == outcomeNewGameAsked ? outcomeNewGameWhileWon : outcomeWon;

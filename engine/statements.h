@@ -4,11 +4,12 @@
 #include <cstdint>
 
 #include "model.h"
+#include "rules.h"
 
 // One walk of the rule records: its event and positions, and the two flags that
 // a fired record's statements set and that decide the laying sound at its end.
 struct RuleWalk {
-    int32_t event = 0;
+    RuleEvent event = 0;
     CardPosition& target;
     CardPosition& source;
     bool laid = false;    // a lege statement moved cards

@@ -61,21 +61,24 @@ bool runFromStartValue(int32_t j) {
     return false;
 }
 
-// The condition of a click rule on pile j; "erlaubt" already lays the card
-// when the move is legal.
-bool clickConditionHolds(const std::string& condition, CardPosition& position, int32_t j) {
+// The condition of a click rule on the current state of pile j. "erlaubt" is
+// no state of the pile but a move tried there: see layWhereAllowed.
+bool clickConditionHolds(const std::string& condition, int32_t j) {
     const Pile& target = pileAt(j);
     if (condition == "leer") return target.count == 0;
     if (condition == "belegbar") return target.count < target.capacity;
     if (condition == "belegt") return target.count != 0;
-    if (condition == "erlaubt") {
-        CardPosition onto = topOf(j);
-        onto.position = target.count - 1;
-        return tryMove(position, onto, -1, 1, -1, 0, 0) != 0;
-    }
     if (condition == "keinefolge") return !runFromStartValue(j);
     if (condition == "folge") return runFromStartValue(j);
     return true;
+}
+
+// The "erlaubt" click rule: the clicked card goes onto pile j as the player
+// would lay it there, laying rules first; true when that did something.
+bool layWhereAllowed(CardPosition& position, int32_t j) {
+    CardPosition onto = topOf(j);
+    onto.position = pileAt(j).count - 1;
+    return makeMove(position, onto) != 0;
 }
 
 // The clicked position goes one card down after a card left it; false when it
@@ -94,13 +97,30 @@ bool layOnCheckedPile(CardPosition& position, const std::string& checked, int32_
     for (int32_t k = 1; k <= engine.pileCount; ++k) {
         if (!names(idList, k)) continue;
         CardPosition onto{k, pileAt(k).count, Card{}};
-        if (tryMove(position, onto, 0, 1, -1, 0, 0) == 0) continue;
+        if (checkMove(position, onto) == 0) continue;
         takeUndoSnapshot();
         CardPosition top{k, pileAt(k).count, Card{}};
         performMove(position, top, 1, 0, noSound, 0);
         return true;
     }
     return false;
+}
+
+// A click rule whose keyword begins with "v" lays the clicked pile's top card
+// face down, any other face up.
+void turnClickedTop(Pile& clicked, const std::string& keyword) {
+    if (clicked.count > 0) clicked.cards[clicked.count - 1].state = keyword.starts_with("v") ? faceDown : 0;
+}
+
+// Sends the clicked card to pile j, or first to a pile the rule's pruefe text
+// names, and steps the position down. False when the rule's entry is done.
+bool sendClickedCard(CardPosition& position, int32_t j, const std::string& checked, int32_t noSound) {
+    if (!checked.empty() && layOnCheckedPile(position, checked, noSound))
+        return stepDown(position) && position.position > 0;
+    engine.undoAvailable = 0;
+    CardPosition onto{j, pileAt(j).count, Card{}};
+    performMove(position, onto, 1, 0, noSound, 0);
+    return stepDown(position);
 }
 
 void walkClickRules(CardPosition& position, int32_t noSound) {
@@ -113,21 +133,15 @@ void walkClickRules(CardPosition& position, int32_t noSound) {
         for (int32_t j = 1; j <= engine.pileCount; ++j) {
             if (position.position < 0) return;
             if (!names(value, j)) continue;
-            if (!clickConditionHolds(condition, position, j)) continue;
+            bool holds =
+                condition == "erlaubt" ? layWhereAllowed(position, j) : clickConditionHolds(condition, j);
+            if (!holds) continue;
             // A card that "erlaubt" has laid goes through the same steps as
             // any other: the pile's new top card is turned as the rule says,
             // and the click stays laid (no undo), since the moves below find
             // no card left at the position.
-            if (clicked.count > 0)
-                clicked.cards[clicked.count - 1].state = keyword.starts_with("v") ? faceDown : 0;
-            if (!checked.empty() && layOnCheckedPile(position, checked, noSound)) {
-                if (stepDown(position) && position.position > 0) continue;
-                break;
-            }
-            engine.undoAvailable = 0;
-            CardPosition onto{j, pileAt(j).count, Card{}};
-            performMove(position, onto, 1, 0, noSound, 0);
-            if (!stepDown(position)) break;
+            turnClickedTop(clicked, keyword);
+            if (!sendClickedCard(position, j, checked, noSound)) break;
         }
     }
 }
@@ -392,10 +406,7 @@ CardPosition hitTestTable(int32_t x, int32_t y) {
 
 namespace {
 
-constexpr int32_t eventLaying = 24; // laying (8) as sent after a move (+ 16)
-constexpr int32_t eventRelease = 16;
-
-void sendRules(int32_t event, CardPosition target, CardPosition source) {
+void sendRules(RuleEvent event, CardPosition target, CardPosition source) {
     runRules(event, target, source, -1);
 }
 
@@ -408,8 +419,8 @@ bool sameCell(const CardPosition& a, const CardPosition& b) {
 int32_t dropRun(const CardPosition& source, const CardPosition& target) {
     CardPosition from = source;
     CardPosition onto = target;
-    int32_t moved = tryMove(from, onto, -1, 1, -1, 0, 0);
-    if (moved != 0) sendRules(eventLaying, onto, source);
+    int32_t moved = makeMove(from, onto);
+    if (moved != 0) sendRules(eventLaid, onto, source);
     return moved;
 }
 
@@ -420,7 +431,7 @@ PressResult pressPile(int32_t buttons, CardPosition& cell, const PressHand& hand
     if (fired != 0) {
         bool closed = !hand.letGo();
         refreshTable();
-        if (!closed) sendRules(buttons + eventRelease, cell, {});
+        if (!closed) sendRules(buttons + eventFollowUp, cell, {});
         return {PressTaken::pressRules, closed, fired};
     }
     if (pileAt(cell.pile).targetList != 0) {
@@ -430,13 +441,13 @@ PressResult pressPile(int32_t buttons, CardPosition& cell, const PressHand& hand
         CardPosition clicked = cell;
         CardPosition byRules;
         clickMove(clicked, byRules, -1);
-        sendRules(eventLaying, *released, cell);
+        sendRules(eventLaid, *released, cell);
         return {PressTaken::clickMove, false};
     }
     if (pileAt(cell.pile).count == 0) {
         CardPosition emptied = cell;
         redeal(emptied);
-        sendRules(buttons + eventRelease, cell, {});
+        sendRules(buttons + eventFollowUp, cell, {});
         return {PressTaken::redeal, false};
     }
     return {};

@@ -38,7 +38,7 @@ TEST_F(ShippedRules, AsseHochDiscardsADraggedCardOnlyWhenItIsBeaten) {
         putCards("s2", c.second);
         CardPosition from{pileIndex("s1"), c.fromSlot, {}};
         CardPosition onto{pileIndex("abwurf"), 0, {}};
-        EXPECT_EQ(tryMove(from, onto, -1, 1, -1, 0, 0), c.result) << c.first.back() << " " << c.second.back();
+        EXPECT_EQ(makeMove(from, onto), c.result) << c.first.back() << " " << c.second.back();
         EXPECT_EQ(pileCards(pileNamed("abwurf")), c.discard) << c.first.back() << " " << c.second.back();
     }
 }
@@ -57,7 +57,7 @@ TEST_F(ShippedRules, AsseHochDealCannotBeUndone) {
 // The right button moves a row's top card to an empty row even when it could be
 // discarded; the left button discards it.
 TEST_F(ShippedRules, AsseHochRightButtonMovesToAnEmptyRow) {
-    for (int32_t button : {1, 2}) {
+    for (RuleEvent button : {eventLeftButton, eventRightButton}) {
         loadShipped("assehoch.xml", 1);
         putCards("s1", {"Kreuz 9", "Herz 5"});
         putCards("s2", {"Herz 9"});
@@ -65,8 +65,10 @@ TEST_F(ShippedRules, AsseHochRightButtonMovesToAnEmptyRow) {
         putCards("s4", {"Pik 2"});
         EXPECT_EQ(press("s1", button), -1) << button;
         EXPECT_EQ(pileCards(pileNamed("s1")), (Cards{"Kreuz 9"})) << button;
-        EXPECT_EQ(pileCards(pileNamed("s3")), button == 2 ? Cards{"Herz 5"} : Cards{}) << button;
-        EXPECT_EQ(pileCards(pileNamed("abwurf")), button == 1 ? Cards{"Herz 5"} : Cards{}) << button;
+        EXPECT_EQ(pileCards(pileNamed("s3")), button == eventRightButton ? Cards{"Herz 5"} : Cards{})
+            << button;
+        EXPECT_EQ(pileCards(pileNamed("abwurf")), button == eventLeftButton ? Cards{"Herz 5"} : Cards{})
+            << button;
     }
     // Without an empty row the right button does nothing.
     loadShipped("assehoch.xml", 1);
@@ -74,7 +76,7 @@ TEST_F(ShippedRules, AsseHochRightButtonMovesToAnEmptyRow) {
     putCards("s2", {"Herz 9"});
     putCards("s3", {"Pik 3"});
     putCards("s4", {"Pik 2"});
-    EXPECT_EQ(press("s1", 2), 0);
+    EXPECT_EQ(press("s1", eventRightButton), 0);
 }
 
 // Asse hoch with two decks: a card also goes to the discard when the same card
@@ -102,7 +104,7 @@ TEST_F(ShippedRules, AsseHochWithTwoDecksDiscardsACardBeatenByItsTwin) {
                                (drag ? " dragged" : " clicked");
             CardPosition from{pileIndex("s1"), 1, {}};
             CardPosition onto{pileIndex("abwurf"), 0, {}};
-            int32_t result = drag ? tryMove(from, onto, -1, 1, -1, 0, 0) : press("s1");
+            int32_t result = drag ? makeMove(from, onto) : press("s1");
             EXPECT_EQ(result, c.discarded ? -1 : 0) << what;
             EXPECT_EQ(pileCards(pileNamed("abwurf")), c.discarded ? Cards{"Herz 5"} : Cards{}) << what;
             EXPECT_EQ(pileCards(pileNamed("s2")), Cards{c.other}) << what;

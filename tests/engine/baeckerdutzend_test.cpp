@@ -43,7 +43,7 @@ TEST_F(ShippedRules, BaeckerdutzendFinishesOnceEveryRowIsOrdered) {
         putCards("g4", {});
         CardPosition target = topOf("g1");
         CardPosition source = topOf("r1");
-        EXPECT_EQ(runRules(24, target, source, -1), c.finished ? -1 : 0) << c.what;
+        EXPECT_EQ(runRules(eventLaid, target, source, -1), c.finished ? -1 : 0) << c.what;
         if (c.finished) {
             EXPECT_EQ(pileCards(pileNamed("g1")), (Cards{"Herz A", "Herz 2", "Herz 3", "Herz 4"})) << c.what;
             EXPECT_EQ(pileCards(pileNamed("g2")), (Cards{"Pik A", "Pik 2", "Pik 3", "Pik 4"})) << c.what;
@@ -59,7 +59,7 @@ TEST_F(ShippedRules, BaeckerdutzendFinishesOnceEveryRowIsOrdered) {
     putCards("r2", {"Pik 5", "Herz A"});
     CardPosition king = topOf("r1");
     CardPosition ace{pileIndex("r2"), 2, {}};
-    EXPECT_EQ(tryMove(king, ace, 0, 1, -1, 0, 0), 0);
+    EXPECT_EQ(checkMove(king, ace), 0);
 }
 
 } // namespace

@@ -38,7 +38,7 @@ TEST_F(ShippedRules, BienenkorbVariantMovesNoGroupOntoASmallerOne) {
         CardPosition from{pileIndex("b1"), 0, {}};
         CardPosition onto = topOf("b2");
         if (onto.position < 0) onto.position = 0;
-        EXPECT_EQ(tryMove(from, onto, -1, 1, -1, 0, 0) == -1, c.moves) << what;
+        EXPECT_EQ(makeMove(from, onto) == -1, c.moves) << what;
         EXPECT_EQ(pileNamed("b2").count, static_cast<int32_t>(c.onto.size() + (c.moves ? c.from.size() : 0)))
             << what;
     }
@@ -78,7 +78,7 @@ TEST_F(ShippedRules, BienenkorbVariantRightButtonGathersTheSmallerGroups) {
     putCards("b1", {"Herz 7", "Pik 7"});
     putCards("b2", {"Karo 7"});
     putCards("b3", {"Kreuz 7"});
-    EXPECT_EQ(press("b2", 2), -1);
+    EXPECT_EQ(press("b2", eventRightButton), -1);
     EXPECT_EQ(pileCards(pileNamed("b1")), (Cards{"Herz 7", "Pik 7"}));
     EXPECT_EQ(pileCards(pileNamed("b2")), (Cards{"Karo 7", "Kreuz 7"}));
     EXPECT_EQ(pileNamed("b3").count, 0);
@@ -87,7 +87,7 @@ TEST_F(ShippedRules, BienenkorbVariantRightButtonGathersTheSmallerGroups) {
     clearTable();
     putCards("b1", {"Herz 7", "Pik 7"});
     putCards("b4", {"Karo 7", "Kreuz 7"});
-    EXPECT_EQ(press("b1", 2), -1);
+    EXPECT_EQ(press("b1", eventRightButton), -1);
     EXPECT_EQ(pileNamed("b1").count, 0);
     EXPECT_EQ(pileNamed("b4").count, 0);
     EXPECT_EQ(pileCards(pileNamed("ablage")), (Cards{"Herz 7", "Pik 7", "Karo 7", "Kreuz 7"}));
@@ -96,7 +96,7 @@ TEST_F(ShippedRules, BienenkorbVariantRightButtonGathersTheSmallerGroups) {
     clearTable();
     putCards("b1", {"Herz 7", "Pik 7"});
     putCards("b2", {"Karo 7"});
-    EXPECT_EQ(press("b1", 2), 0);
+    EXPECT_EQ(press("b1", eventRightButton), 0);
 }
 
 } // namespace

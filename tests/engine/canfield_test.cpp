@@ -52,18 +52,18 @@ TEST_F(ShippedRules, CanfieldRowsRefillFromTheWasteOnceTheReserveIsGone) {
 
     CardPosition five = topOf("t1");
     CardPosition onSix = topOf("t3");
-    ASSERT_EQ(tryMove(five, onSix, -1, 1, -1, 0, 0), -1);
+    ASSERT_EQ(makeMove(five, onSix), -1);
     EXPECT_EQ(pileCards(pileNamed("t1")), Cards{"Karo 9"});
     EXPECT_EQ(pileNamed("reserve").count, 0);
     EXPECT_EQ(getPileAttribute(pileIndex("t2"), "fuellen", ""), "reserve");
     CardPosition laid = topOf("t3");
-    runRules(24, laid, five, -1);
+    runRules(eventLaid, laid, five, -1);
     for (const char* row : {"t1", "t2", "t3", "t4"})
         EXPECT_EQ(getPileAttribute(pileIndex(row), "fuellen", ""), "abwurf") << row;
 
     CardPosition four = topOf("t2");
     CardPosition onFive = topOf("t3");
-    ASSERT_EQ(tryMove(four, onFive, -1, 1, -1, 0, 0), -1);
+    ASSERT_EQ(makeMove(four, onFive), -1);
     EXPECT_EQ(pileCards(pileNamed("t2")), Cards{"Karo K"});
     EXPECT_EQ(pileCards(pileNamed("abwurf")), Cards{"Kreuz 2"});
 }

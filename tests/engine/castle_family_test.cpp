@@ -28,7 +28,7 @@ int32_t layTop(const std::string& from, const std::string& onto, int32_t doit = 
     source.card = pileNamed(from).cards[static_cast<size_t>(source.position)];
     CardPosition target = topOf(onto);
     if (target.position < 0) target.position = 0;
-    return tryMove(source, target, doit, 1, -1, 0, 0);
+    return doit != 0 ? makeMove(source, target) : checkMove(source, target);
 }
 
 // ---- chosen base card -------------------------------------------------------
@@ -182,9 +182,9 @@ TEST_F(ChosenBase, TheBaseIsChosenOnceAndBackspaceTakesTheChoiceBack) {
 TEST_F(ChosenBase, AnEmptyRowOrAFoundationChoosesNothing) {
     CardPosition nothing;
     CardPosition emptyRow{pileIndex("l4"), 0, {}};
-    EXPECT_EQ(runRules(1, emptyRow, nothing, -1), 0);
+    EXPECT_EQ(runRules(eventLeftButton, emptyRow, nothing, -1), 0);
     CardPosition foundation{pileIndex("g2"), 0, {}};
-    EXPECT_EQ(runRules(1, foundation, nothing, -1), 0);
+    EXPECT_EQ(runRules(eventLeftButton, foundation, nothing, -1), 0);
     EXPECT_EQ(startOf("g1"), "");
 }
 
@@ -251,12 +251,12 @@ TEST_F(OrderedRows, ARefusedCardStaysWhereItLies) {
     putCards("r2", {"Herz 8"});
     CardPosition spade{pileIndex("r1"), 0, pileNamed("r1").cards[0]};
     CardPosition onto = topOf("l1");
-    EXPECT_NE(tryMove(spade, onto, -1, 1, -1, 0, 0), -1);
+    EXPECT_NE(makeMove(spade, onto), -1);
     EXPECT_EQ(pileNamed("l1").count, 2);
     EXPECT_EQ(pileNamed("r1").count, 1);
     CardPosition heart{pileIndex("r2"), 0, pileNamed("r2").cards[0]};
     onto = topOf("l1");
-    EXPECT_EQ(tryMove(heart, onto, -1, 1, -1, 0, 0), -1);
+    EXPECT_EQ(makeMove(heart, onto), -1);
     EXPECT_EQ(pileNamed("l1").count, 3);
     EXPECT_EQ(pileNamed("r2").count, 0);
 }
@@ -309,18 +309,18 @@ TEST_F(VariantRows, BelagerteBurgRunsArriveTurnedOver) {
     CardPosition run{pileIndex("l1"), 1, pileNamed("l1").cards[1]};
     ASSERT_EQ(canPickUp(run), -1);
     CardPosition ace = topOf("r2");
-    EXPECT_EQ(tryMove(run, ace, -1, 1, -1, 0, 0), 0);
+    EXPECT_EQ(makeMove(run, ace), 0);
     EXPECT_EQ(pileCards(pileNamed("r2")), (Cards{"Karo A"}));
 
     CardPosition five = topOf("r1");
-    ASSERT_EQ(tryMove(run, five, -1, 1, -1, 0, 0), -1);
+    ASSERT_EQ(makeMove(run, five), -1);
     EXPECT_EQ(pileCards(pileNamed("r1")), (Cards{"Kreuz 5", "Karo 7", "Pik 5", "Herz 3"}));
     EXPECT_EQ(pileCards(pileNamed("l1")), (Cards{"Kreuz 10"}));
 
     // Onto an empty row the run goes turned over as well.
     CardPosition back{pileIndex("r1"), 1, pileNamed("r1").cards[1]};
     CardPosition empty{pileIndex("r3"), 0, {}};
-    ASSERT_EQ(tryMove(back, empty, -1, 1, -1, 0, 0), -1);
+    ASSERT_EQ(makeMove(back, empty), -1);
     EXPECT_EQ(pileCards(pileNamed("r3")), (Cards{"Herz 3", "Pik 5", "Karo 7"}));
 }
 
@@ -340,7 +340,7 @@ TEST_F(ShippedRules, BelagerteBurgTakesTheBaseFromTheFirstFoundationCard) {
 
     CardPosition from = topOf("l1");
     CardPosition onto{pileIndex("g3"), 0, {}};
-    ASSERT_EQ(tryMove(from, onto, -1, 1, -1, 0, 0), -1);
+    ASSERT_EQ(makeMove(from, onto), -1);
     EXPECT_EQ(pileCards(pileNamed("g3")), Cards{"Herz 7"});
     for (const char* foundation : {"g1", "g2", "g3", "g4"}) {
         EXPECT_EQ(getPileAttribute(pileIndex(foundation), "startwert", ""), "7") << foundation;
@@ -350,12 +350,12 @@ TEST_F(ShippedRules, BelagerteBurgTakesTheBaseFromTheFirstFoundationCard) {
     // The base is set once: an eight cannot begin a second foundation, a seven can.
     CardPosition eight = topOf("r1");
     CardPosition empty{pileIndex("g1"), 0, {}};
-    EXPECT_EQ(tryMove(eight, empty, 0, 1, -1, 0, 0), 0);
+    EXPECT_EQ(checkMove(eight, empty), 0);
     undoMove();
     EXPECT_EQ(pileCards(pileNamed("l1")), (Cards{"Kreuz 2", "Herz 7"}));
     EXPECT_EQ(pileNamed("g3").count, 0);
     EXPECT_EQ(getPileAttribute(pileIndex("g1"), "startwert", ""), "frei");
-    EXPECT_EQ(tryMove(eight, empty, -1, 1, -1, 0, 0), -1);
+    EXPECT_EQ(makeMove(eight, empty), -1);
     EXPECT_EQ(getPileAttribute(pileIndex("g2"), "startwert", ""), "8");
 }
 

@@ -75,7 +75,7 @@ TEST_F(ShippedRules, FreeCellStufenMiddleButtonFillsAFreeCellOnTheLowLevels) {
         putCards("r1", {"Pik 9", "Herz 5"});
         putCards("z1", c.cells);
         if (c.level <= 2) putCards("z2", {});
-        EXPECT_NE(press("r1", 4), 0) << "level " << c.level;
+        EXPECT_NE(press("r1", eventMiddleButton), 0) << "level " << c.level;
         EXPECT_EQ(pileCards(ruletest::pileNamed("r1")), c.row) << "level " << c.level;
         EXPECT_EQ(pileCards(ruletest::pileNamed("z1")), c.z1) << "level " << c.level;
         if (c.level <= 2) {
@@ -85,8 +85,8 @@ TEST_F(ShippedRules, FreeCellStufenMiddleButtonFillsAFreeCellOnTheLowLevels) {
     // The left and the right button are not answered by the rule.
     loadShipped("freecell_stufen.xml", 0, 1);
     putCards("r1", {"Pik 9", "Herz 5"});
-    EXPECT_EQ(press("r1", 1), 0);
-    EXPECT_EQ(press("r1", 2), 0);
+    EXPECT_EQ(press("r1", eventLeftButton), 0);
+    EXPECT_EQ(press("r1", eventRightButton), 0);
 }
 
 class ShippedSwitches : public InStageFolder {

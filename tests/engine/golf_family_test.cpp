@@ -112,7 +112,7 @@ TEST_F(ShippedRules, GolfIsLostWhenNoCardFitsAndTheStockIsEmpty) {
         putCards("r4", c.row);
         CardPosition target = topOf("abwurf");
         CardPosition source{pileIndex("r4"), 0, {}};
-        EXPECT_EQ(runRules(24, target, source, 0), c.walk)
+        EXPECT_EQ(runRules(eventLaid, target, source, 0), c.walk)
             << c.discard[0] << (c.row.empty() ? "" : " " + c.row[0]);
     }
 }

@@ -36,7 +36,7 @@ class SwitchedInPlay : public ShippedRules {
         if (cell.position < 0) cell.position = 0;
         CardPosition none;
         clickMove(cell, none, -1);
-        return runRules(24, cell, cell, -1);
+        return runRules(eventLaid, cell, cell, -1);
     }
 
     // Whether the top card of one pile may be picked up and laid on another.

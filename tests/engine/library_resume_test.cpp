@@ -48,7 +48,7 @@ class LibraryResume : public ::testing::TestWithParam<ShippedRuleSet> {
         CardPosition target;
         if (engine.pileCount >= 1) target = {1, 0, engine.piles[1].cards[0]};
         CardPosition source;
-        runRules(64, target, source, -1);
+        runRules(eventGameStart, target, source, -1);
     }
 
     // Saves the game as the menu does and returns the file's bytes.

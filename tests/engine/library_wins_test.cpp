@@ -75,7 +75,7 @@ CardPosition pressedCell(int32_t pile, int32_t slot) {
     return {pile, slot, p.cards[static_cast<size_t>(slot)]};
 }
 
-bool anyRecordFor(int32_t button) {
+bool anyRecordFor(RuleEvent button) {
     for (int32_t i = 1; i <= engine.actionRuleCount; ++i)
         if (engine.actionRules[static_cast<size_t>(i)].triggers & button) return true;
     return false;
@@ -83,18 +83,19 @@ bool anyRecordFor(int32_t button) {
 
 // A press as the table input handles it, up to the drag: press rules, click
 // rules, the redeal of an empty pile. True when the press was used up there.
-bool pressOnPile(int32_t button, CardPosition cell) {
+bool pressOnPile(RuleEvent button, CardPosition cell) {
     return pressPile(button, cell).taken != PressTaken::nothing;
 }
 
 void apply(const HandMove& move) {
     if (move.kind != HandMove::drag) {
-        pressOnPile(move.kind == HandMove::click ? 1 : 2, pressedCell(move.pile, topSlot(move.pile)));
+        pressOnPile(move.kind == HandMove::click ? eventLeftButton : eventRightButton,
+                    pressedCell(move.pile, topSlot(move.pile)));
         refreshTable();
         return;
     }
     CardPosition cell = pressedCell(move.pile, move.slot);
-    if (pressOnPile(1, cell)) return;
+    if (pressOnPile(eventLeftButton, cell)) return;
     CardPosition target = pressedCell(move.onto, topSlot(move.onto));
     dropRun(cell, target);
     refreshTable();
@@ -104,17 +105,17 @@ void apply(const HandMove& move) {
 // accepts, and clicks that the description gives a meaning.
 std::vector<HandMove> candidates() {
     std::vector<HandMove> toGoal, others, clicks;
-    bool leftRecords = anyRecordFor(1);
-    bool rightRecords = anyRecordFor(2);
+    bool leftRecords = anyRecordFor(eventLeftButton);
+    bool rightRecords = anyRecordFor(eventRightButton);
     for (int32_t p = 1; p <= engine.pileCount; ++p) {
         const Pile& pile = engine.piles[static_cast<size_t>(p)];
         if (!onTable(pile)) continue;
         CardPosition cell = pressedCell(p, topSlot(p));
         CardPosition nothing;
         bool clickable = pile.targetList != 0 || (pile.count == 0 && pile.redeals != 0) ||
-                         (leftRecords && runRules(1, cell, nothing, 0) != 0);
+                         (leftRecords && runRules(eventLeftButton, cell, nothing, 0) != 0);
         if (clickable) clicks.push_back({HandMove::click, p});
-        if (rightRecords && pile.count > 0 && runRules(2, cell, nothing, 0) != 0)
+        if (rightRecords && pile.count > 0 && runRules(eventRightButton, cell, nothing, 0) != 0)
             clicks.push_back({HandMove::rightClick, p});
         if (pile.count == 0 || pile.targetList != 0) continue;
         int32_t lowest = pile.visible < pile.count ? pile.count - pile.visible : 0;
@@ -125,7 +126,7 @@ std::vector<HandMove> candidates() {
                 const Pile& to = engine.piles[static_cast<size_t>(q)];
                 if (q == p || !onTable(to)) continue;
                 CardPosition target = pressedCell(q, topSlot(q));
-                int32_t allowed = tryMove(source, target, 0, 1, -1, 0, 0);
+                int32_t allowed = checkMove(source, target);
                 if (allowed == 0 || allowed == -2) continue;
                 HandMove move{HandMove::drag, p, s, q};
                 ((to.flags & flagAutoTarget) || pile.moveRule == "einzeln" ? toGoal : others).push_back(move);
@@ -322,7 +323,7 @@ class LibraryTable : public ::testing::Test {
         ASSERT_NO_FATAL_FAILURE(startShippedTable(c.patience, c.ruleSet, c.seed));
         CardPosition first{1, 0, engine.piles[1].cards[0]};
         CardPosition none;
-        runRules(64, first, none, -1);
+        runRules(eventGameStart, first, none, -1);
         // Every rule walk pauses a virtual millisecond per record; a far event
         // keeps the memory backend from taking a long search for a hang.
         ASSERT_TRUE(plat::memory::loadScript("1000000000 move 1 1\n"));

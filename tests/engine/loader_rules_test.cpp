@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "loader_test_support.h"
+#include "rules.h"
 
 namespace {
+
+constexpr RuleEvent anyActionEvent = eventLeftButton | eventRightButton | eventMiddleButton | eventLaying;
 
 class LoaderRules : public ::testing::Test {
   protected:
@@ -22,7 +25,7 @@ TEST_F(LoaderRules, RecordsOfADescription) {
     ASSERT_EQ(engine.phaseRuleCount, 3);
 
     const RuleRecord& first = engine.actionRules[1];
-    EXPECT_EQ(first.triggers, 3);
+    EXPECT_EQ(first.triggers, eventLeftButton | eventRightButton);
     EXPECT_EQ(first.id, " erste ");
     EXPECT_EQ(first.successTarget, "ende"); // the last erfolg counts
     EXPECT_EQ(first.failureTarget, "anfang");
@@ -35,18 +38,18 @@ TEST_F(LoaderRules, RecordsOfADescription) {
               (std::vector<RuleItem>{{kindStatement, " s ", " t ", "000100000000", "32"}}));
 
     const RuleRecord& start = engine.phaseRules[1];
-    EXPECT_EQ(start.triggers, 64 + 32); // typ is ignored for beginn
+    EXPECT_EQ(start.triggers, eventGameStart | triggerEndsUndo); // typ is ignored for beginn
     EXPECT_EQ(start.id, " start ");
     EXPECT_EQ(listItems(start.conditions),
               (std::vector<RuleItem>{{kindCondition, " p ", "3", "var", "66560"}}));
     EXPECT_EQ(listItems(start.statements),
               (std::vector<RuleItem>{{kindStatement, " p ", "+1", "var", "16"}}));
 
-    EXPECT_EQ(engine.actionRules[2].triggers, 8);
+    EXPECT_EQ(engine.actionRules[2].triggers, eventLaying);
     EXPECT_EQ(engine.actionRules[2].id, " zweite ");
-    EXPECT_EQ(engine.phaseRules[2].triggers, 384);
+    EXPECT_EQ(engine.phaseRules[2].triggers, eventGameWon | eventGameLost);
     EXPECT_EQ(engine.phaseRules[2].id, "  ");
-    EXPECT_EQ(engine.phaseRules[3].triggers, 15);
+    EXPECT_EQ(engine.phaseRules[3].triggers, anyActionEvent);
     EXPECT_EQ(listItems(engine.phaseRules[3].statements),
               (std::vector<RuleItem>{{kindStatement, "", "100", "", "64"}}));
 }
@@ -68,16 +71,20 @@ TEST_P(TriggerTable, Triggers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Elements, TriggerTable,
-    ::testing::Values(
-        TriggerCase{"<aktion typ=\"links\"></aktion>", 1}, TriggerCase{"<aktion typ=\"rechts\"/>", 2},
-        TriggerCase{"<aktion typ=\"klick\"></aktion>", 3}, TriggerCase{"<aktion typ=\"mitte\"></aktion>", 4},
-        TriggerCase{"<aktion typ=\"legen\"></aktion>", 8}, TriggerCase{"<aktion typ=\"frei\"></aktion>", 15},
-        TriggerCase{"<aktion typ=\"Links\"></aktion>", 0}, TriggerCase{"<aktion></aktion>", 0},
-        TriggerCase{"<abschluss typ=\"legen\"></abschluss>", 8},
-        TriggerCase{"<abschluss ruecknahme=\"nein\"></abschluss>", 32},
-        TriggerCase{"<beginn typ=\"sieg\"></beginn>", 64}, TriggerCase{"<ende typ=\"sieg\"></ende>", 128},
-        TriggerCase{"<ende typ=\"verlust\" ruecknahme=\"nein\"></ende>", 256 + 32},
-        TriggerCase{"<ende typ=\"x\"></ende>", 384}));
+    ::testing::Values(TriggerCase{"<aktion typ=\"links\"></aktion>", eventLeftButton},
+                      TriggerCase{"<aktion typ=\"rechts\"/>", eventRightButton},
+                      TriggerCase{"<aktion typ=\"klick\"></aktion>", eventLeftButton | eventRightButton},
+                      TriggerCase{"<aktion typ=\"mitte\"></aktion>", eventMiddleButton},
+                      TriggerCase{"<aktion typ=\"legen\"></aktion>", eventLaying},
+                      TriggerCase{"<aktion typ=\"frei\"></aktion>", anyActionEvent},
+                      TriggerCase{"<aktion typ=\"Links\"></aktion>", 0}, TriggerCase{"<aktion></aktion>", 0},
+                      TriggerCase{"<abschluss typ=\"legen\"></abschluss>", eventLaying},
+                      TriggerCase{"<abschluss ruecknahme=\"nein\"></abschluss>", triggerEndsUndo},
+                      TriggerCase{"<beginn typ=\"sieg\"></beginn>", eventGameStart},
+                      TriggerCase{"<ende typ=\"sieg\"></ende>", eventGameWon},
+                      TriggerCase{"<ende typ=\"verlust\" ruecknahme=\"nein\"></ende>",
+                                  eventGameLost | triggerEndsUndo},
+                      TriggerCase{"<ende typ=\"x\"></ende>", eventGameWon | eventGameLost}));
 
 struct ItemCase {
     const char* element;

@@ -24,7 +24,7 @@ class LueckenTest : public InStageFolder {
     int32_t drop(const std::string& from, const std::string& onto) {
         CardPosition source{pileNamed(from), 0, pile(from).cards[0]};
         CardPosition target{pileNamed(onto), pile(onto).count, Card{}};
-        return tryMove(source, target, -1, 1, -1, 0, 0);
+        return makeMove(source, target);
     }
 };
 

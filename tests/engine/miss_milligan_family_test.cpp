@@ -32,7 +32,7 @@ class SwitchedLocks : public ShippedPlay {
     void begin() {
         CardPosition first{1, 0, engine.piles[1].cards[0]};
         CardPosition none;
-        runRules(64, first, none, -1);
+        runRules(eventGameStart, first, none, -1);
     }
 };
 
@@ -177,7 +177,7 @@ TEST_F(LocksInPlay, MissMilliganWaitingPlaceTakesAWholeRunBack) {
     putCards("r1", {"Pik 7", "Herz 6", "Pik 5"});
     putCards("r2", {"Karo 8"});
     CardPosition cell{pileIndex("talon"), 0, {}};
-    runRules(24, cell, cell, -1);
+    runRules(eventLaid, cell, cell, -1);
     EXPECT_EQ(drag("r1", "warten", 1), -1);
     EXPECT_EQ(pileCards(pileNamed("warten")), (Cards{"Herz 6", "Pik 5"}));
     EXPECT_EQ(drag("r1", "r2"), -1);

@@ -158,7 +158,7 @@ TEST_F(MovesTest, RefusesAMoveForEachRule) {
         CardPosition target = top(2);
         t.change(source, target);
         Cards before1 = cards(1), before2 = cards(2);
-        EXPECT_EQ(tryMove(source, target, -1, 1, -1, 0, 0), t.expected) << t.what;
+        EXPECT_EQ(makeMove(source, target), t.expected) << t.what;
         if (t.expected == 0) {
             EXPECT_EQ(cards(1), before1) << t.what;
             EXPECT_EQ(cards(2), before2) << t.what;
@@ -172,7 +172,7 @@ TEST_F(MovesTest, ATestMoveChangesNoPile) {
     dealLegalMove();
     CardPosition source = at(1, 0);
     CardPosition target = top(2);
-    EXPECT_EQ(tryMove(source, target, 0, 1, -1, 0, 0), -1);
+    EXPECT_EQ(checkMove(source, target), -1);
     EXPECT_EQ(cards(1), (Cards{"H9", "P8"}));
     EXPECT_EQ(cards(2), (Cards{"P10"}));
     EXPECT_EQ(target.position, 1); // the insertion slot is written back
@@ -185,7 +185,7 @@ TEST_F(MovesTest, ARunThatFitsOnlyReversedIsLaidReversed) {
     pile(2).valueRule = "auf";
     CardPosition source = at(1, 0);
     CardPosition target = top(2);
-    EXPECT_EQ(tryMove(source, target, -1, 1, -1, 0, 0), -1);
+    EXPECT_EQ(makeMove(source, target), -1);
     EXPECT_EQ(cards(2), (Cards{"P2", "H3", "H4", "H5"}));
     EXPECT_EQ(pile(1).count, 0);
 }
@@ -197,7 +197,7 @@ TEST_F(MovesTest, AFreeRunIsNotRetriedReversed) {
     pile(2).valueRule = "auf";
     CardPosition source = at(1, 0);
     CardPosition target = top(2);
-    EXPECT_EQ(tryMove(source, target, -1, 1, -1, 0, 0), 0);
+    EXPECT_EQ(makeMove(source, target), 0);
     EXPECT_EQ(cards(2), (Cards{"P2"}));
 }
 
@@ -210,12 +210,12 @@ TEST_F(MovesTest, UmdrehenAlwaysLaysTheRunReversed) {
     pile(2).valueRule = pile(4).valueRule = "auf";
     CardPosition source = at(1, 0);
     CardPosition target = top(2);
-    EXPECT_EQ(tryMove(source, target, -1, 1, -1, 0, 0), -1);
+    EXPECT_EQ(makeMove(source, target), -1);
     EXPECT_EQ(cards(2), (Cards{"PA", "H2", "H3", "H4"}));
     // In its own order this run would fit, reversed it does not.
     source = at(3, 0);
     target = top(4);
-    EXPECT_EQ(tryMove(source, target, -1, 1, -1, 0, 0), 0);
+    EXPECT_EQ(makeMove(source, target), 0);
     EXPECT_EQ(cards(4), (Cards{"KA"}));
 }
 
@@ -225,9 +225,9 @@ TEST_F(MovesTest, PushLockLeerLetsOneCardOntoAnEmptyPileOnly) {
     addPushLock(1, "p2", 1);
     CardPosition source = at(1, 0);
     CardPosition target = onTop(2);
-    EXPECT_EQ(tryMove(source, target, 0, 1, -1, 0, 0), 0);
+    EXPECT_EQ(checkMove(source, target), 0);
     source = at(1, 1);
-    EXPECT_EQ(tryMove(source, target, -1, 1, -1, 0, 0), -1);
+    EXPECT_EQ(makeMove(source, target), -1);
     EXPECT_EQ(cards(2), (Cards{"H8"}));
 }
 
@@ -238,7 +238,7 @@ TEST_F(MovesTest, PushLockStoppLetsCardsGoWhileTheSourceIsStopped) {
     pile(1).flags |= flagStopped;
     CardPosition source = at(1, 0);
     CardPosition target = onTop(2);
-    EXPECT_EQ(tryMove(source, target, 0, 1, -1, 0, 0), -1);
+    EXPECT_EQ(checkMove(source, target), -1);
 }
 
 struct InsertCase {
@@ -272,7 +272,7 @@ TEST_F(MovesTest, TheInsertRuleChoosesTheSlot) {
         pile(2).valueRule = "frei";
         CardPosition source = at(1, 0);
         CardPosition target = at(2, t.givenSlot);
-        int32_t result = tryMove(source, target, -1, 1, -1, 0, 0);
+        int32_t result = makeMove(source, target);
         EXPECT_EQ(result, t.expected.empty() ? 0 : -1) << t.rule << " at " << t.givenSlot;
         Cards expected = t.expected.empty() ? Cards{"P5", "P6", "P7"} : t.expected;
         EXPECT_EQ(cards(2), expected) << t.rule << " at " << t.givenSlot;
@@ -289,9 +289,9 @@ TEST_F(MovesTest, AFullReferencePileOpensItsTarget) {
     pile(3).capacity = 2;
     CardPosition source = at(1, 0);
     CardPosition target = onTop(2);
-    EXPECT_EQ(tryMove(source, target, 0, 1, -1, 0, 0), -1);
+    EXPECT_EQ(checkMove(source, target), -1);
     pile(3).capacity = 3;
-    EXPECT_EQ(tryMove(source, target, 0, 1, -1, 0, 0), 0);
+    EXPECT_EQ(checkMove(source, target), 0);
 }
 
 TEST_F(MovesTest, AnEmptyTargetWithAReferenceJudgesTheRunOnTheReferenceTopCard) {
@@ -304,9 +304,9 @@ TEST_F(MovesTest, AnEmptyTargetWithAReferenceJudgesTheRunOnTheReferenceTopCard) 
     pile(2).valueRule = "auf";
     CardPosition seven = at(1, 1);
     CardPosition target = onTop(2);
-    EXPECT_EQ(tryMove(seven, target, 0, 1, -1, 0, 0), 0);
+    EXPECT_EQ(checkMove(seven, target), 0);
     CardPosition run = at(1, 0);
-    EXPECT_EQ(tryMove(run, target, -1, 1, -1, 0, 0), -1);
+    EXPECT_EQ(makeMove(run, target), -1);
     EXPECT_EQ(cards(2), (Cards{"H6", "H7"}));
     EXPECT_EQ(cards(3), (Cards{"P5"}));
 }
@@ -318,12 +318,12 @@ TEST_F(MovesTest, ACellTakesOneCard) {
     pile(1).valueRule = "ab";
     CardPosition run = at(1, 0);
     CardPosition target = onTop(2);
-    EXPECT_EQ(tryMove(run, target, 0, 1, -1, 0, 0), 0);
+    EXPECT_EQ(checkMove(run, target), 0);
     CardPosition card = at(1, 1);
-    EXPECT_EQ(tryMove(card, target, -1, 1, -1, 0, 0), -1);
+    EXPECT_EQ(makeMove(card, target), -1);
     card = at(1, 0);
     target = top(2);
-    EXPECT_EQ(tryMove(card, target, 0, 1, -1, 0, 0), 0);
+    EXPECT_EQ(checkMove(card, target), 0);
     EXPECT_EQ(cards(2), (Cards{"H8"}));
 }
 
@@ -333,7 +333,7 @@ TEST_F(MovesTest, MaxCountMovesTheLowestCardsOfTheRun) {
     pile(2).valueRule = "ab";
     CardPosition source = at(1, 0);
     CardPosition target = top(2);
-    EXPECT_EQ(tryMove(source, target, 0, 1, -1, 0, 0), 0);
+    EXPECT_EQ(checkMove(source, target), 0);
     EXPECT_EQ(tryMove(source, target, -1, 1, -1, 0, 2), -1);
     EXPECT_EQ(cards(2), (Cards{"P10", "H9", "P8"}));
     EXPECT_EQ(cards(1), (Cards{"H2", "HK", "H3"}));
@@ -346,7 +346,7 @@ TEST_F(MovesTest, EinzelnMovesTheOneCard) {
     pile(2).valueRule = "ab";
     CardPosition source = at(1, 0);
     CardPosition target = top(2);
-    EXPECT_EQ(tryMove(source, target, -1, 1, -1, 0, 0), -1);
+    EXPECT_EQ(makeMove(source, target), -1);
     EXPECT_EQ(cards(2), (Cards{"P10", "H9"}));
     EXPECT_EQ(cards(1), (Cards{"P8", "H7"}));
 }
@@ -361,9 +361,9 @@ TEST_F(MovesTest, NoPileGetsA210thCard) {
     pile(2).count = 208;
     CardPosition source = at(1, 0);
     CardPosition target = top(2);
-    EXPECT_EQ(tryMove(source, target, 0, 1, -1, 0, 0), 0);
+    EXPECT_EQ(checkMove(source, target), 0);
     source = at(1, 1);
-    EXPECT_EQ(tryMove(source, target, -1, 1, -1, 0, 0), -1);
+    EXPECT_EQ(makeMove(source, target), -1);
     EXPECT_EQ(pile(2).count, 209);
     source = at(1, 0);
     target = onTop(2);
@@ -385,7 +385,7 @@ TEST_F(MovesTest, AFullPileOntoAReferencedPileIsRefused) {
     pile(2).valueRule = "frei";
     CardPosition source = at(1, 0);
     CardPosition target = onTop(2);
-    EXPECT_EQ(tryMove(source, target, -1, 1, -1, 0, 0), 0);
+    EXPECT_EQ(makeMove(source, target), 0);
     EXPECT_EQ(pile(1).count, 209);
 }
 
@@ -427,11 +427,11 @@ TEST_F(MovesTest, AJokerLaidKeepsTheCardItStandsFor) {
     pile(3).startValue = A;
     CardPosition source = at(1, 1);
     CardPosition target = top(2);
-    ASSERT_EQ(tryMove(source, target, -1, 1, -1, 0, 0), -1);
+    ASSERT_EQ(makeMove(source, target), -1);
     EXPECT_EQ(pile(2).cards[1], (Card{H, KK, 0, jokerFlag}));
     source = at(1, 0);
     target = onTop(3);
-    ASSERT_EQ(tryMove(source, target, -1, 1, -1, 0, 0), -1);
+    ASSERT_EQ(makeMove(source, target), -1);
     EXPECT_EQ(pile(3).cards[0], (Card{P, A, 0, jokerFlag}));
 }
 

@@ -145,7 +145,7 @@ TEST_F(ShippedRules, PyramidePairsMakeThirteen) {
         putCards("ablage", {});
         CardPosition from = topOf("p60");
         CardPosition onto{pileIndex("p61"), 1, {}};
-        EXPECT_EQ(tryMove(from, onto, -1, 1, -1, 0, 0), c.result) << c.dragged << " on " << c.onto;
+        EXPECT_EQ(makeMove(from, onto), c.result) << c.dragged << " on " << c.onto;
         EXPECT_EQ(pileNamed("ablage").count, static_cast<int32_t>(c.gone)) << c.dragged << " on " << c.onto;
     }
 }
@@ -173,7 +173,7 @@ TEST_F(ShippedRules, MonteCarloPairsByTheColourOfItsRuleSet) {
         CardPosition from = topOf("m11");
         CardPosition onto{pileIndex("m12"), 1, {}};
         std::string what = std::to_string(c.ruleSet) + ": " + c.dragged + " on " + c.onto;
-        EXPECT_EQ(tryMove(from, onto, -1, 1, -1, 0, 0), c.paired ? -1 : 0) << what;
+        EXPECT_EQ(makeMove(from, onto), c.paired ? -1 : 0) << what;
         EXPECT_EQ(pileNamed("ablage").count, c.paired ? 2 : 0) << what;
         EXPECT_EQ(pileNamed("m11").count + pileNamed("m12").count, c.paired ? 0 : 2) << what;
     }

@@ -60,7 +60,7 @@ TEST_F(PileWords, DreizehnRewardsTheTakeBacksLeftAtAWin) {
         ASSERT_TRUE(plat::memory::loadScript("500 key ENTER\n")); // the closing message
         CardPosition first{1, 0, {}};
         CardPosition none;
-        EXPECT_EQ(runRules(128, first, none, -1), -1) << c.ruleSet;
+        EXPECT_EQ(runRules(eventGameWon, first, none, -1), -1) << c.ruleSet;
         EXPECT_EQ(engine.points, c.points) << c.ruleSet << " with " << c.redealsLeft << " left";
     }
 }
@@ -82,15 +82,15 @@ TEST_F(PileWords, BienenkorbMovesCardsOfOneValueTogether) {
     EXPECT_EQ(canPickUp(mixed), 0);
 
     CardPosition onto{pileIndex("b2"), 1, {}};
-    EXPECT_EQ(tryMove(pair, onto, -1, 1, -1, 0, 0), -1);
+    EXPECT_EQ(makeMove(pair, onto), -1);
     EXPECT_EQ(pileCards(pileNamed("b2")), (Cards{"Karo 7", "Herz 7", "Pik 7"}));
     EXPECT_EQ(pileCards(pileNamed("b1")), (Cards{"Kreuz 2"}));
 
     takeUndoSnapshot();
     CardPosition waste{pileIndex("abwurf"), 0, {}};
     CardPosition fourth{pileIndex("b2"), 3, {}};
-    EXPECT_EQ(tryMove(waste, fourth, -1, 1, -1, 0, 0), -1);
-    EXPECT_EQ(runRules(24, fourth, waste, -1), -1);
+    EXPECT_EQ(makeMove(waste, fourth), -1);
+    EXPECT_EQ(runRules(eventLaid, fourth, waste, -1), -1);
     EXPECT_EQ(pileCards(pileNamed("ablage")), (Cards{"Karo 7", "Herz 7", "Pik 7", "Kreuz 7"}));
     EXPECT_EQ(pileCards(pileNamed("b2")), (Cards{"Herz D"}));
     EXPECT_EQ(pileNamed("bienenkorb").count, 0);

@@ -312,7 +312,7 @@ TEST_F(ShippedRules, UhrShowsWhatWasLeftAtTheEnd) {
     ASSERT_TRUE(plat::memory::loadScript("500 key ENTER\n1000 key x\n"));
     CardPosition target{1, 0, {}};
     CardPosition none;
-    EXPECT_EQ(runRules(256, target, none, -1), -1);
+    EXPECT_EQ(runRules(eventGameLost, target, none, -1), -1);
     EXPECT_EQ(pileCards(pileNamed("u7")), (Cards{"Herz 2 v", "Pik 7"}));
     EXPECT_EQ(getPileAttribute(pileIndex("u7"), "sicht", ""), "offen");
     EXPECT_GE(plat::memory::virtualMs(), 1000.0); // the message, then the table stayed until the key came
@@ -344,13 +344,13 @@ TEST_F(ShippedRules, UhrVariantFourthKingChangesPlacesOnce) {
     putCards("u5", {"v Pik 2"});
     EXPECT_EQ(press("u5"), 0);
     CardPosition hand = topOf("hand");
-    EXPECT_EQ(runRules(1, hand, nothing, 0), -1);
+    EXPECT_EQ(runRules(eventLeftButton, hand, nothing, 0), -1);
 
     // With every hour empty the king need not wait.
     deal(3);
     putCards("u5", {});
     hand = topOf("hand");
-    EXPECT_EQ(runRules(1, hand, nothing, 0), -1);
+    EXPECT_EQ(runRules(eventLeftButton, hand, nothing, 0), -1);
 
     // The other rule sets know no exchange.
     for (int32_t ruleSet : {1, 2}) {
@@ -370,7 +370,7 @@ TEST_F(ShippedRules, WinMessagesHoldOnTheWinningTable) {
     putCards("s4", {"Kreuz A"});
     CardPosition first{1, 0, {}};
     CardPosition none;
-    EXPECT_EQ(runRules(128, first, none, 0), -1);
+    EXPECT_EQ(runRules(eventGameWon, first, none, 0), -1);
 
     loadShipped("dreizehn.xml", 1);
     const char* suits[] = {"Herz", "Pik", "Karo", "Kreuz"};
@@ -379,10 +379,10 @@ TEST_F(ShippedRules, WinMessagesHoldOnTheWinningTable) {
     for (int round = 0; round < 4; ++round)
         for (int v = 0; v < 13; ++v) counted.push_back(std::string(suits[(round + v) % 4]) + " " + values[v]);
     putCards("ablage", counted);
-    EXPECT_EQ(runRules(128, first, none, 0), -1);
+    EXPECT_EQ(runRules(eventGameWon, first, none, 0), -1);
     std::swap(counted[3], counted[4]);
     putCards("ablage", counted);
-    EXPECT_EQ(runRules(128, first, none, 0), 0);
+    EXPECT_EQ(runRules(eventGameWon, first, none, 0), 0);
 }
 
 // The game start rules run at every start, also when a saved game is resumed:

@@ -115,7 +115,7 @@ inline CardPosition topCell(const std::string& id) {
 inline bool allowed(const std::string& from, int32_t slot, const std::string& onto) {
     CardPosition source{pileIndex(from), slot, {}};
     CardPosition target = topCell(onto);
-    return tryMove(source, target, 0, 1, -1, 0, 0) == -1;
+    return checkMove(source, target) == -1;
 }
 inline bool allowed(const std::string& from, const std::string& onto) {
     return allowed(from, topOf(from).position, onto);
@@ -144,11 +144,11 @@ inline Drop dropRunOn(const std::string& from, int32_t fromSlot, const std::stri
     CardPosition target = topCell(onto);
     if (ontoSlot >= 0) target = cellAt(onto, ontoSlot);
     CardPosition source = picked;
-    int32_t moved = tryMove(source, target, doit ? -1 : 0, 1, -1, 0, 0);
+    int32_t moved = doit ? makeMove(source, target) : checkMove(source, target);
     drop.made = moved != 0;
     if (doit && moved != 0) {
         source = picked;
-        drop.walk = runRules(24, target, source, -1);
+        drop.walk = runRules(eventLaid, target, source, -1);
     }
     return drop;
 }
@@ -171,18 +171,20 @@ class ShippedRules : public RuleTest {
         load(root.content, "");
     }
     // A press on the pile's top card (or its empty place) with its follow-up walk.
-    int32_t press(const std::string& id, int32_t button = 1) {
+    int32_t press(const std::string& id, RuleEvent button = eventLeftButton) {
         CardPosition cell = topCell(id);
         return pressAt(cell, button);
     }
     // A press on one card of a pile, also one that others cover, and the
     // walk that follows it.
-    int32_t pressOn(const std::string& id, int32_t slot) { return pressAt(cellAt(id, slot), 1); }
+    int32_t pressOn(const std::string& id, int32_t slot) {
+        return pressAt(cellAt(id, slot), eventLeftButton);
+    }
 
   private:
     // The button comes up off the card, so that a pile's click rules make no
     // click move: click() below makes that.
-    int32_t pressAt(CardPosition cell, int32_t button) {
+    int32_t pressAt(CardPosition cell, RuleEvent button) {
         PressHand slidingOff;
         slidingOff.letGoOver = [](const CardPosition&) { return CardPosition{}; };
         return pressPile(button, cell, slidingOff).pressRules;
@@ -203,7 +205,7 @@ class ShippedPlay : public ShippedRules {
     // A click on a pile with click rules and the walk after it.
     void click(const std::string& id) {
         CardPosition cell = topCell(id);
-        pressPile(1, cell);
+        pressPile(eventLeftButton, cell);
     }
 };
 

@@ -14,11 +14,15 @@ TEST_F(RulesTest, RefusedCallsVisitNoRecord) {
     load(counting("aktion", "frei", "") + counting("abschluss", "frei", "") + counting("beginn", "", ""));
     putCards("b", {"Herz 5"});
     struct Case {
-        int32_t event;
+        RuleEvent event;
         int32_t targetPile;
         int32_t sourcePile;
     };
-    const Case cases[] = {{1, 0, 0}, {64, 0, 0}, {8, 1, 0}, {24, 1, 0}, {1, 99, 0}};
+    const Case cases[] = {{eventLeftButton, 0, 0},
+                          {eventGameStart, 0, 0},
+                          {eventLaying, 1, 0},
+                          {eventLaid, 1, 0},
+                          {eventLeftButton, 99, 0}};
     for (const Case& c : cases) {
         CardPosition target{c.targetPile, 0, {}};
         CardPosition source{c.sourcePile, 0, {}};
@@ -33,22 +37,34 @@ TEST_F(RulesTest, EventsPickTableAndRecords) {
     struct Case {
         const char* element;
         const char* type;
-        int32_t event;
+        RuleEvent event;
         bool fires;
     };
     const Case cases[] = {
-        {"aktion", "links", 1, true},      {"aktion", "links", 2, false},
-        {"aktion", "links", 17, false},    {"aktion", "klick", 1, true},
-        {"aktion", "klick", 2, true},      {"aktion", "klick", 4, false},
-        {"aktion", "mitte", 4, true},      {"aktion", "legen", 8, true},
-        {"aktion", "legen", 1, false},     {"aktion", "frei", 8, true},
-        {"aktion", "frei", 24, false},     {"aktion", "irgendwas", 1, false},
-        {"abschluss", "legen", 24, true},  {"abschluss", "legen", 8, false},
-        {"abschluss", "klick", 17, true},  {"abschluss", "klick", 18, true},
-        {"abschluss", "klick", 24, false}, {"beginn", "", 64, true},
-        {"beginn", "", 128, false},        {"ende", "", 128, true},
-        {"ende", "", 256, true},           {"ende", "sieg", 128, true},
-        {"ende", "sieg", 256, false},      {"ende", "verlust", 256, true},
+        {"aktion", "links", eventLeftButton, true},
+        {"aktion", "links", eventRightButton, false},
+        {"aktion", "links", eventLeftButton + eventFollowUp, false},
+        {"aktion", "klick", eventLeftButton, true},
+        {"aktion", "klick", eventRightButton, true},
+        {"aktion", "klick", eventMiddleButton, false},
+        {"aktion", "mitte", eventMiddleButton, true},
+        {"aktion", "legen", eventLaying, true},
+        {"aktion", "legen", eventLeftButton, false},
+        {"aktion", "frei", eventLaying, true},
+        {"aktion", "frei", eventLaid, false},
+        {"aktion", "irgendwas", eventLeftButton, false},
+        {"abschluss", "legen", eventLaid, true},
+        {"abschluss", "legen", eventLaying, false},
+        {"abschluss", "klick", eventLeftButton + eventFollowUp, true},
+        {"abschluss", "klick", eventRightButton + eventFollowUp, true},
+        {"abschluss", "klick", eventLaid, false},
+        {"beginn", "", eventGameStart, true},
+        {"beginn", "", eventGameWon, false},
+        {"ende", "", eventGameWon, true},
+        {"ende", "", eventGameLost, true},
+        {"ende", "sieg", eventGameWon, true},
+        {"ende", "sieg", eventGameLost, false},
+        {"ende", "verlust", eventGameLost, true},
     };
     for (const Case& c : cases) {
         restart();
@@ -74,7 +90,7 @@ TEST_F(RulesTest, EveryVisitedRecordPausesOneMillisecond) {
     CardPosition target = topOf("a");
     CardPosition source;
     double before = plat::memory::virtualMs();
-    EXPECT_EQ(runRules(1, target, source, -1), 0);
+    EXPECT_EQ(runRules(eventLeftButton, target, source, -1), 0);
     EXPECT_NEAR(plat::memory::virtualMs() - before, 4.0, 0.2); // polls add microseconds
 }
 
@@ -86,7 +102,7 @@ TEST_F(RulesTest, TestModeAnswersWithoutChanging) {
     CardPosition target = topOf("a");
     CardPosition source;
     double before = plat::memory::virtualMs();
-    EXPECT_EQ(runRules(1, target, source, 0), -1);
+    EXPECT_EQ(runRules(eventLeftButton, target, source, 0), -1);
     EXPECT_NEAR(plat::memory::virtualMs() - before, 1.0, 0.2); // the walk stopped at the first record
     EXPECT_EQ(counter(), 0);
     EXPECT_EQ(engine.undoAvailable, 0);
@@ -108,7 +124,7 @@ TEST_F(RulesTest, HoldingRecordWithoutStatementsEndsTheWalk) {
         CardPosition target = topOf("a");
         CardPosition source;
         // In test mode the first record already answers.
-        EXPECT_EQ(runRules(1, target, source, c.doit), c.doit == 0 ? -1 : -2);
+        EXPECT_EQ(runRules(eventLeftButton, target, source, c.doit), c.doit == 0 ? -1 : -2);
         EXPECT_EQ(counter(), c.counted);
     }
     restart();
@@ -116,7 +132,7 @@ TEST_F(RulesTest, HoldingRecordWithoutStatementsEndsTheWalk) {
          counting("aktion", "links", ""));
     CardPosition target = topOf("a");
     CardPosition source;
-    EXPECT_EQ(runRules(1, target, source, 0), -2);
+    EXPECT_EQ(runRules(eventLeftButton, target, source, 0), -2);
 }
 
 TEST_F(RulesTest, FiredRecordGivesBackTheRedrawGateAndMayForbidUndo) {
@@ -124,7 +140,7 @@ TEST_F(RulesTest, FiredRecordGivesBackTheRedrawGateAndMayForbidUndo) {
     engine.undoAvailable = 1;
     CardPosition target = topOf("a");
     CardPosition source;
-    EXPECT_EQ(runRules(1, target, source, -1), -1);
+    EXPECT_EQ(runRules(eventLeftButton, target, source, -1), -1);
     EXPECT_EQ(engine.undoAvailable, 0);
     EXPECT_EQ(engine.redrawEnabled, -1);
 }
@@ -168,7 +184,7 @@ TEST_F(RulesTest, JumpWords) {
         load(c.first + c.second + c.third);
         CardPosition target = topOf("d");
         CardPosition source;
-        EXPECT_EQ(runRules(1, target, source, -1), c.a + c.b + c.c > 0 ? -1 : 0) << c.first;
+        EXPECT_EQ(runRules(eventLeftButton, target, source, -1), c.a + c.b + c.c > 0 ? -1 : 0) << c.first;
         EXPECT_EQ(counter("a"), c.a) << c.first;
         EXPECT_EQ(counter("b"), c.b) << c.first;
         EXPECT_EQ(counter("c"), c.c) << c.first;
@@ -201,7 +217,7 @@ TEST_F(RulesTest, WalksThatWouldNeverEndStopAtTheBound) {
         CardPosition target = topOf("a");
         CardPosition source;
         double before = plat::memory::virtualMs();
-        EXPECT_EQ(runRules(1, target, source, -1), c.result) << c.name;
+        EXPECT_EQ(runRules(eventLeftButton, target, source, -1), c.result) << c.name;
         EXPECT_EQ(counter(), c.counted) << c.name;
         EXPECT_NEAR(plat::memory::virtualMs() - before, maxRecordVisits, maxRecordVisits * 0.05) << c.name;
         EXPECT_EQ(engine.redrawEnabled, -1) << c.name;
@@ -211,7 +227,7 @@ TEST_F(RulesTest, WalksThatWouldNeverEndStopAtTheBound) {
 // Whether the aktion records would fire on a left click on d, in test mode.
 bool firesInTestMode(CardPosition source = {}) {
     CardPosition target = topOf("d");
-    return runRules(1, target, source, 0) == -1;
+    return runRules(eventLeftButton, target, source, 0) == -1;
 }
 
 TEST_F(RulesTest, CardConditions) {
@@ -585,7 +601,7 @@ TEST_F(ReferencesTest, SelectorsPickThePilesAReferenceNames) {
         putCards("c", {"Herz 4", "Herz 5"});
         CardPosition target = topOf("z");
         CardPosition source;
-        EXPECT_EQ(runRules(1, target, source, 0) == -1, c.holds) << c.condition;
+        EXPECT_EQ(runRules(eventLeftButton, target, source, 0) == -1, c.holds) << c.condition;
     }
 }
 

@@ -39,7 +39,7 @@ class ShippedPlayTest : public ::testing::Test {
     void click(const std::string& id) {
         CardPosition position = top(id);
         if (position.position < 0) position.position = 0;
-        pressPile(1, position);
+        pressPile(eventLeftButton, position);
     }
     // A drop on the pile's top and the walk that follows a laid run; gives
     // the move's result.

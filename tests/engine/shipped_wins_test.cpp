@@ -69,7 +69,7 @@ bool replay(const Move& move) {
     if (move.kind == Move::click) {
         CardPosition clicked = positionOf(move.pile, topSlot(move.pile));
         if (engine.piles[move.pile].count == 0) clicked.card = {};
-        pressPile(1, clicked);
+        pressPile(eventLeftButton, clicked);
         return true;
     }
     int32_t onto = move.onto;

@@ -78,7 +78,7 @@ TEST_F(ShippedRules, SpinneTurnsAWholeSuitOnItsFoundation) {
     putCards("g1", {});
     CardPosition from{pileIndex("r1"), 1, {}};
     CardPosition onto{pileIndex("g1"), 0, {}};
-    EXPECT_EQ(tryMove(from, onto, -1, 1, -1, 0, 0), -1);
+    EXPECT_EQ(makeMove(from, onto), -1);
     Cards shown(suit.rbegin(), suit.rend());
     EXPECT_EQ(pileCards(pileNamed("g1")), shown);
     EXPECT_EQ(pileNamed("r1").count, 1);

@@ -36,7 +36,9 @@ class StatementsTest : public RuleTest {
         CardPosition target = topOf("d");
         return fireAt(target, source);
     }
-    int32_t fireAt(CardPosition& target, CardPosition source = {}) { return runRules(1, target, source, -1); }
+    int32_t fireAt(CardPosition& target, CardPosition source = {}) {
+        return runRules(eventLeftButton, target, source, -1);
+    }
     void loadRecord(const std::string& statements, const std::string& piles = layPiles) {
         load("<aktion typ='links'>" + statements + "</aktion>", piles);
     }
@@ -436,7 +438,7 @@ class GameEndTest : public StatementsTest {
     int32_t layOnA() {
         CardPosition target = topOf("a");
         CardPosition source{pileIndex("b"), 0, {}};
-        return runRules(24, target, source, -1);
+        return runRules(eventLaid, target, source, -1);
     }
 };
 

@@ -302,9 +302,9 @@ TEST_F(TableTest, StopEntriesFollowTheMoves) {
     add({c(X, 4)});
     source = top(4);
     target = onTop(3);
-    EXPECT_EQ(tryMove(source, target, 0, 1, -1, 0, 0), 0);
+    EXPECT_EQ(checkMove(source, target), 0);
     target = onTop(1);
-    EXPECT_EQ(tryMove(source, target, 0, 1, -1, 0, 0), -1);
+    EXPECT_EQ(checkMove(source, target), -1);
 }
 
 struct InsertStopCase {
@@ -338,7 +338,7 @@ TEST_F(TableTest, AMoveCanBeUndoneButNotATurnUp) {
     pile(2).suitRule = "wechsel";
     CardPosition source = at(1, 0);
     CardPosition target = top(2);
-    ASSERT_EQ(tryMove(source, target, -1, 1, -1, 0, 0), -1);
+    ASSERT_EQ(makeMove(source, target), -1);
     EXPECT_EQ(engine.undoAvailable, 1);
     EXPECT_EQ(engine.undoPiles[1].count, 2);
     EXPECT_EQ(engine.undoPiles[2].count, 1);
@@ -350,7 +350,7 @@ TEST_F(TableTest, AMoveCanBeUndoneButNotATurnUp) {
     pile(2).suitRule = "wechsel";
     source = top(1);
     target = top(2);
-    ASSERT_EQ(tryMove(source, target, -1, 1, -1, 0, 0), -1);
+    ASSERT_EQ(makeMove(source, target), -1);
     EXPECT_EQ(engine.undoAvailable, 0);
 }
 

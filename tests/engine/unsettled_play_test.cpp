@@ -78,7 +78,7 @@ TEST_F(UnsettledPlay, StartRecordsThatNeverEndHoldTheTableAFewSecondsAtMost) {
         double before = plat::memory::virtualMs();
         CardPosition target{1, 0, engine.piles[1].cards[0]};
         CardPosition source;
-        EXPECT_EQ(runRules(64, target, source, -1), -1) << loop;
+        EXPECT_EQ(runRules(eventGameStart, target, source, -1), -1) << loop;
         EXPECT_GT(engine.piles[1].variable, 100) << loop;
         EXPECT_LT(plat::memory::virtualMs() - before, 3000) << loop;
         mainLoopRound();

@@ -114,7 +114,7 @@ TEST_F(ExchangedRoles, NoRowCardIsLaidOnStockOrWaste) {
             CardPosition from = topOf("r1");
             from.card = ruletest::pileNamed("r1").cards[0];
             CardPosition onto = topOf(pile);
-            EXPECT_EQ(tryMove(from, onto, 0, 1, -1, 0, 0), 0) << pile << (exchanged ? " after" : " before");
+            EXPECT_EQ(checkMove(from, onto), 0) << pile << (exchanged ? " after" : " before");
         }
         putCards("talon", {});
         press("talon");
@@ -201,17 +201,17 @@ TEST_F(ShippedRules, VierJahreszeitenFillsAnEmptiedRowAtOnce) {
             putCards("talon", {"v Kreuz " + lower, "v Herz " + lower});
             CardPosition from = topOf("r1");
             CardPosition onto = topOf("r2");
-            ASSERT_EQ(tryMove(from, onto, -1, 1, -1, 0, 0), -1) << ruleSet;
+            ASSERT_EQ(makeMove(from, onto), -1) << ruleSet;
             EXPECT_EQ(engine.stopFlags, atOnce ? static_cast<int32_t>(flagStopped) : 0) << ruleSet;
             EXPECT_EQ(getPileAttribute(pileIndex("r1"), "gestoppt", ""), atOnce ? "ja" : "nein") << ruleSet;
 
             // The waste's card fits the row it came onto, but while r1 waits only r1 takes a card.
             CardPosition waste = topOf("abwurf");
             CardPosition elsewhere = topOf("r2");
-            EXPECT_EQ(tryMove(waste, elsewhere, 0, 1, -1, 0, 0), atOnce ? 0 : -1) << ruleSet;
+            EXPECT_EQ(checkMove(waste, elsewhere), atOnce ? 0 : -1) << ruleSet;
             CardPosition rowCard = topOf("r3");
             CardPosition gap{pileIndex("r1"), 0, {}};
-            EXPECT_EQ(tryMove(rowCard, gap, 0, 1, -1, 0, 0), atOnce ? 0 : -1) << ruleSet;
+            EXPECT_EQ(checkMove(rowCard, gap), atOnce ? 0 : -1) << ruleSet;
             if (byStock) {
                 CardPosition stock = topOf("talon");
                 CardPosition chosenByRules;
@@ -222,7 +222,7 @@ TEST_F(ShippedRules, VierJahreszeitenFillsAnEmptiedRowAtOnce) {
                           (atOnce ? "Kreuz " : "Herz ") + lower)
                     << ruleSet;
             } else {
-                EXPECT_EQ(tryMove(waste, gap, -1, 1, -1, 0, 0), -1) << ruleSet;
+                EXPECT_EQ(makeMove(waste, gap), -1) << ruleSet;
                 EXPECT_EQ(pileCards(ruletest::pileNamed("r1")), Cards{"Karo " + lower}) << ruleSet;
             }
             EXPECT_EQ(engine.stopFlags, 0) << ruleSet << " " << byStock;
@@ -240,15 +240,15 @@ TEST_F(ShippedRules, VierJahreszeitenFillsAnEmptiedRowAtOnce) {
         putCards("abwurf", wasteLeft ? Cards{"Karo 2"} : Cards{});
         CardPosition from = topOf("r1");
         CardPosition onto = topOf("r2");
-        ASSERT_EQ(tryMove(from, onto, -1, 1, -1, 0, 0), -1);
+        ASSERT_EQ(makeMove(from, onto), -1);
         ASSERT_EQ(engine.stopFlags, static_cast<int32_t>(flagStopped));
         CardPosition laid = topOf("r2");
-        EXPECT_EQ(runRules(24, laid, from, -1), wasteLeft ? 0 : -1) << wasteLeft;
+        EXPECT_EQ(runRules(eventLaid, laid, from, -1), wasteLeft ? 0 : -1) << wasteLeft;
         EXPECT_EQ(engine.stopFlags, wasteLeft ? static_cast<int32_t>(flagStopped) : 0) << wasteLeft;
         EXPECT_EQ(getPileAttribute(pileIndex("r1"), "gestoppt", ""), wasteLeft ? "ja" : "nein") << wasteLeft;
         CardPosition rowCard = topOf("r3");
         CardPosition gap{pileIndex("r1"), 0, {}};
-        EXPECT_EQ(tryMove(rowCard, gap, 0, 1, -1, 0, 0), wasteLeft ? 0 : -1) << wasteLeft;
+        EXPECT_EQ(checkMove(rowCard, gap), wasteLeft ? 0 : -1) << wasteLeft;
     }
 }
 

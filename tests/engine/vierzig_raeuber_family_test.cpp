@@ -56,7 +56,7 @@ TEST_F(ChangingRules, KaiserOpensEachRowOnce) {
     putCards("r10", {});
     CardPosition click = topOf("talon");
     CardPosition none;
-    ASSERT_EQ(runRules(17, click, none, -1), -1);
+    ASSERT_EQ(runRules(eventLeftButton + eventFollowUp, click, none, -1), -1);
     EXPECT_EQ(pileNamed("r8").moveRule, "");
     EXPECT_EQ(pileNamed("r9").moveRule, "");
     EXPECT_EQ(pileNamed("r10").moveRule, "nein");
@@ -95,7 +95,7 @@ TEST_F(ShippedRules, IndianerBuildsDownInAnySuitButItsOwn) {
         CardPosition from{pileIndex("r1"), c.fromSlot, {}};
         CardPosition onto{pileIndex("r2"), static_cast<int32_t>(c.onto.size()), {}};
         std::string what = c.from.back() + " on " + (c.onto.empty() ? "nothing" : c.onto.back());
-        tryMove(from, onto, -1, 1, -1, 0, 0);
+        makeMove(from, onto);
         Cards expected = c.onto;
         if (c.laid) expected.insert(expected.end(), c.from.begin() + c.fromSlot, c.from.end());
         EXPECT_EQ(pileCards(pileNamed("r2")), expected) << what;
@@ -107,7 +107,7 @@ TEST_F(ShippedRules, IndianerBuildsDownInAnySuitButItsOwn) {
     putCards("r2", {"Kreuz 10"});
     CardPosition from = topOf("abwurf");
     CardPosition onto{pileIndex("r2"), 1, {}};
-    tryMove(from, onto, -1, 1, -1, 0, 0);
+    makeMove(from, onto);
     EXPECT_EQ(pileCards(pileNamed("r2")), Cards{"Kreuz 10"});
 }
 

@@ -45,5 +45,5 @@ inline void runGameStartRules() {
     CardPosition target;
     if (engine.pileCount >= 1) target = {1, 0, engine.piles[1].cards[0]};
     CardPosition source;
-    runRules(64, target, source, -1);
+    runRules(eventGameStart, target, source, -1);
 }
