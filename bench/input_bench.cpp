@@ -8,7 +8,6 @@
 
 #include "drawing.h"
 #include "engine_state.h"
-#include "game_start.h"
 #include "input.h"
 #include "main_loop.h"
 #include "memory_backend.h"
@@ -17,6 +16,8 @@
 #include "screen.h"
 #include "table.h"
 #include "two_deck_table.h"
+
+#include "../tests/engine/engine_start_support.h"
 
 namespace {
 
@@ -95,18 +96,8 @@ BENCHMARK(BM_DragStepThirteenCardRun)->Arg(24)->Arg(16)->Arg(10)->Unit(benchmark
 void BM_AutoPlayFinishedFreeCell(benchmark::State& state) {
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(STAGE_DIR);
-    plat::memory::reset();
-    resetEngineState();
-    libraryPalette = enginePalette;
-    engine.ruleItems.assign(1, RuleItem{});
-    engine.hitMap.assign(34, std::vector<CardPosition>(26));
-    createBuiltInTemplates();
-    engine.ruleSetNumber = 1;
-    engine.soundMode = 0;
-    applyStartSettings();
-    startGame("freecell");
+    startEngineOn("freecell", 1, 0);
     std::filesystem::current_path(previous);
-    engine.animationOn = 0;
     plat::memory::loadScript("2000000000 move 0 0\n");
     int32_t firstRow = 0;
     for (int32_t p = 1; p <= engine.pileCount && firstRow == 0; ++p)

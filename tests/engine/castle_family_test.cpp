@@ -1,7 +1,9 @@
-// Belagerte Burg and its house rules, each tried on the shipped description:
-// a base value or a base card chosen by a click or taken from the first
-// foundation card, rows that keep the order they lie in, rows that build by two
-// and runs that arrive turned over.
+// The castle family: Belagerte Burg and its house rules, each tried on the
+// shipped description (a base value or a base card chosen by a click or taken
+// from the first foundation card, rows that keep the order they lie in, rows
+// that build by two and runs that arrive turned over), and Schachbrett, whose
+// first foundation card sets the base of all and whose emptied rows may keep
+// the suit of their last card.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,11 +29,6 @@ int32_t layTop(const std::string& from, const std::string& onto, int32_t doit = 
     CardPosition target = topOf(onto);
     if (target.position < 0) target.position = 0;
     return doit != 0 ? makeMove(source, target) : checkMove(source, target);
-}
-
-// The start value that the foundation's rules have given it.
-std::string start(const char* foundation) {
-    return getPileAttribute(pileIndex(foundation), "folgestart", "");
 }
 
 // ---- chosen base card -------------------------------------------------------
@@ -68,8 +65,8 @@ TEST_F(ChosenBaseCard, NoFoundationTakesACardBeforeTheChoice) {
 TEST_F(ChosenBaseCard, TheTopFoundationTakesTheClickedCardAndTheOthersWaitForIt) {
     ASSERT_EQ(pressOn("l3", 1), -1);
     EXPECT_EQ(pileCards(pileNamed("l3")), (Cards{"Pik 5", "Herz 7", "Kreuz 9"})) << "the click moves no card";
-    EXPECT_EQ(start("g1"), "Herz 7");
-    for (const char* foundation : {"g2", "g3", "g4"}) EXPECT_EQ(start(foundation), "7") << foundation;
+    EXPECT_EQ(startOf("g1"), "Herz 7");
+    for (const char* foundation : {"g2", "g3", "g4"}) EXPECT_EQ(startOf(foundation), "7") << foundation;
 
     EXPECT_FALSE(takes("g1", "l1")) << "a seven of another suit is not the base card";
     EXPECT_FALSE(takes("g1", "r2")) << "nor is an eight of its suit";
@@ -99,7 +96,7 @@ TEST_F(ChosenBaseCard, BackspaceTakesTheBaseCardBackAndTheOthersCloseAgain) {
 
     undoMove();
     EXPECT_EQ(pileCards(pileNamed("l1")), Cards{"Karo 7"});
-    EXPECT_EQ(start("g1"), "Karo 7");
+    EXPECT_EQ(startOf("g1"), "Karo 7");
     EXPECT_FALSE(takes("g2", "r1")) << "the others close again while the top one is empty";
     EXPECT_FALSE(takes("g1", "r1"));
     EXPECT_TRUE(takes("g1", "l1"));
@@ -110,10 +107,10 @@ TEST_F(ChosenBaseCard, BackspaceTakesTheBaseCardBackAndTheOthersCloseAgain) {
 TEST_F(ChosenBaseCard, BackspaceTakesTheChoiceBack) {
     ASSERT_EQ(pressOn("l1", 0), -1);
     undoMove();
-    EXPECT_EQ(start("g1"), "");
+    EXPECT_EQ(startOf("g1"), "");
     EXPECT_FALSE(takes("g1", "l1"));
     ASSERT_EQ(pressOn("r1", 0), -1);
-    EXPECT_EQ(start("g1"), "Pik 7");
+    EXPECT_EQ(startOf("g1"), "Pik 7");
     EXPECT_TRUE(takes("g1", "r1"));
     EXPECT_FALSE(takes("g1", "l1"));
 }
@@ -121,8 +118,8 @@ TEST_F(ChosenBaseCard, BackspaceTakesTheChoiceBack) {
 TEST_F(ChosenBaseCard, TheBaseIsChosenOnce) {
     ASSERT_EQ(pressOn("l3", 1), -1);
     EXPECT_EQ(pressOn("r2", 0), 0) << "a second click chooses nothing";
-    EXPECT_EQ(start("g1"), "Herz 7");
-    EXPECT_EQ(start("g4"), "7");
+    EXPECT_EQ(startOf("g1"), "Herz 7");
+    EXPECT_EQ(startOf("g4"), "7");
 }
 
 // The other rule sets know no base card: the lock of the variant is not theirs.
@@ -161,7 +158,7 @@ TEST_F(ChosenBase, TheClickedCardGivesEveryFoundationItsValue) {
     ASSERT_EQ(pressOn("l3", 1), -1);
     EXPECT_EQ(pileNamed("l3").count, 3);
     for (const char* foundation : {"g1", "g2", "g3", "g4"}) {
-        EXPECT_EQ(start(foundation), "7") << foundation;
+        EXPECT_EQ(startOf(foundation), "7") << foundation;
         EXPECT_EQ(layTop("l1", foundation, 0), -1) << foundation;
         EXPECT_EQ(layTop("r2", foundation, 0), 0) << "an eight on " << foundation;
     }
@@ -170,14 +167,14 @@ TEST_F(ChosenBase, TheClickedCardGivesEveryFoundationItsValue) {
 TEST_F(ChosenBase, TheBaseIsChosenOnceAndBackspaceTakesTheChoiceBack) {
     ASSERT_EQ(pressOn("l3", 1), -1);
     EXPECT_EQ(pressOn("r2", 0), 0) << "a second click chooses nothing";
-    EXPECT_EQ(start("g2"), "7");
+    EXPECT_EQ(startOf("g2"), "7");
 
     undoMove();
-    EXPECT_EQ(start("g1"), "");
+    EXPECT_EQ(startOf("g1"), "");
     EXPECT_EQ(layTop("l1", "g2", 0), 0);
     ASSERT_EQ(pressOn("r2", 0), -1);
-    EXPECT_EQ(start("g1"), "8");
-    EXPECT_EQ(start("g3"), "8");
+    EXPECT_EQ(startOf("g1"), "8");
+    EXPECT_EQ(startOf("g3"), "8");
 }
 
 // Only a card of a row can be chosen: a click on an empty row or on a
@@ -188,7 +185,7 @@ TEST_F(ChosenBase, AnEmptyRowOrAFoundationChoosesNothing) {
     EXPECT_EQ(runRules(eventLeftButton, emptyRow, nothing, -1), 0);
     CardPosition foundation{pileIndex("g2"), 0, {}};
     EXPECT_EQ(runRules(eventLeftButton, foundation, nothing, -1), 0);
-    EXPECT_EQ(start("g1"), "");
+    EXPECT_EQ(startOf("g1"), "");
 }
 
 // ---- ordered rows -----------------------------------------------------------
@@ -360,6 +357,102 @@ TEST_F(ShippedRules, BelagerteBurgTakesTheBaseFromTheFirstFoundationCard) {
     EXPECT_EQ(getPileAttribute(pileIndex("g1"), "startwert", ""), "frei");
     EXPECT_EQ(makeMove(eight, empty), -1);
     EXPECT_EQ(getPileAttribute(pileIndex("g2"), "startwert", ""), "8");
+}
+
+// ---- Schachbrett ------------------------------------------------------------
+
+// Schachbrett: any card may begin the first foundation; its value then begins
+// every other one, in any suit, and later foundation cards change nothing.
+TEST_F(StartsInPlay, SchachbrettTakesTheBaseFromTheFirstFoundationCard) {
+    const char* firsts[] = {"Herz 7", "Kreuz K", "Pik A"};
+    for (const char* first : firsts) {
+        loadShipped("schachbrett.xml", 1);
+        for (const char* row : {"l1", "l2", "l3", "l4", "l5", "r1", "r2", "r3", "r4", "r5"})
+            putCards(row, {});
+        Card chosen = parseCardSpec(first);
+        std::string value = valueNames[chosen.value];
+        Card next = chosen;
+        next.value = static_cast<int8_t>(chosen.value == 14 ? 2 : chosen.value + 1);
+        std::string nextName = std::string(suitNames[next.suit]) + " " + valueNames[next.value];
+        std::string otherSuit = chosen.suit == 4 ? "Herz" : "Pik";
+        putCards("l1", {"Karo 2", first});
+        putCards("l2", {nextName});
+        putCards("r1", {otherSuit + " " + valueNames[next.value]});
+        putCards("r2", {otherSuit + " " + value});
+        EXPECT_EQ(startOf("g1"), "frei") << first;
+        EXPECT_FALSE(fitsAutoRule(topOf("l1"), pileIndex("g3"))) << first;
+
+        ASSERT_TRUE(drop("l1", "g3")) << first;
+        EXPECT_EQ(pileCards(pileNamed("g3")), Cards{first});
+        for (const char* foundation : {"g1", "g2", "g3", "g4"}) {
+            EXPECT_EQ(startOf(foundation), value) << first << " " << foundation;
+            EXPECT_TRUE(engine.piles[pileIndex(foundation)].flags & flagAutoTarget) << foundation;
+        }
+        EXPECT_FALSE(allowed("r1", "g1")) << first;
+        EXPECT_TRUE(allowed("r2", "g1")) << first;
+
+        // The next card of the suit goes on top; the other foundations keep
+        // the base of the first card.
+        ASSERT_TRUE(drop("l2", "g3")) << first;
+        EXPECT_EQ(pileNamed("g3").count, 2) << first;
+        EXPECT_EQ(startOf("g1"), value) << first;
+        EXPECT_FALSE(allowed("r1", "g1")) << first;
+        EXPECT_TRUE(allowed("r2", "g1")) << first;
+    }
+}
+
+// Taking the first foundation card back frees the choice again.
+TEST_F(StartsInPlay, SchachbrettUndoFreesTheBaseAgain) {
+    loadShipped("schachbrett.xml", 1);
+    for (const char* row : {"l1", "l2", "l3", "l4", "l5", "r1", "r2", "r3", "r4", "r5"}) putCards(row, {});
+    putCards("l1", {"Karo 9"});
+    putCards("r1", {"Kreuz 4"});
+    ASSERT_TRUE(drop("l1", "g1"));
+    EXPECT_FALSE(allowed("r1", "g2"));
+    EXPECT_EQ(engine.undoAvailable, 1);
+    undoMove();
+    EXPECT_EQ(pileCards(pileNamed("l1")), Cards{"Karo 9"});
+    EXPECT_EQ(pileNamed("g1").count, 0);
+    EXPECT_EQ(startOf("g2"), "frei");
+    EXPECT_TRUE(allowed("r1", "g2"));
+}
+
+// Schachbrett, house rule: a row that gives away its last card takes only
+// cards of that card's suit from then on, also when the card went to begin the
+// foundations; by the first rule set an empty row takes any card.
+TEST_F(StartsInPlay, SchachbrettRowsKeepTheSuitOfTheirLastCard) {
+    struct Case {
+        int32_t ruleSet;
+        const char* emptiedRow;
+        const char* leftFor;
+    };
+    const Case cases[] = {{1, "l3", "r2"}, {2, "l3", "r2"}, {1, "l3", "g2"}, {2, "l3", "g2"}};
+    for (const Case& c : cases) {
+        loadShipped("schachbrett.xml", c.ruleSet);
+        for (const char* row : {"l1", "l2", "l3", "l4", "l5", "r1", "r2", "r3", "r4", "r5"})
+            putCards(row, {});
+        putCards("l3", {"Karo 5"});
+        putCards("r2", {"Karo 6"});
+        putCards("r4", {"Pik 9"});
+        putCards("r5", {"Kreuz 8", "Karo B"});
+        ASSERT_TRUE(drop(c.emptiedRow, c.leftFor)) << c.ruleSet << " " << c.leftFor;
+        EXPECT_EQ(pileNamed(c.leftFor).count, c.leftFor == std::string("r2") ? 2 : 1) << c.ruleSet;
+        EXPECT_EQ(pileNamed(c.emptiedRow).count, 0);
+        EXPECT_EQ(startOf(c.emptiedRow), c.ruleSet == 2 ? "Karo" : "frei") << c.ruleSet << " " << c.leftFor;
+        EXPECT_EQ(allowed("r4", c.emptiedRow), c.ruleSet == 1) << c.ruleSet << " " << c.leftFor;
+        EXPECT_TRUE(allowed("r5", c.emptiedRow)) << c.ruleSet << " " << c.leftFor;
+        undoMove();
+        EXPECT_EQ(pileCards(pileNamed(c.emptiedRow)), Cards{"Karo 5"}) << c.ruleSet << " " << c.leftFor;
+        EXPECT_EQ(startOf(c.emptiedRow), "frei") << c.ruleSet << " " << c.leftFor;
+    }
+    // A move the row's card may not make leaves the row as it was.
+    loadShipped("schachbrett.xml", 2);
+    for (const char* row : {"l1", "l2", "l3", "l4", "l5", "r1", "r2", "r3", "r4", "r5"}) putCards(row, {});
+    putCards("l3", {"Karo 5"});
+    putCards("r4", {"Pik 9"});
+    EXPECT_FALSE(drop("l3", "r4"));
+    EXPECT_EQ(pileCards(pileNamed("l3")), Cards{"Karo 5"});
+    EXPECT_EQ(startOf("l3"), "frei");
 }
 
 } // namespace

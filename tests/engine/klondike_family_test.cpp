@@ -70,17 +70,9 @@ class SwitchedInPlay : public ShippedRules {
     }
     bool drop(const std::string& from, int32_t fromSlot, const std::string& onto, int32_t ontoSlot,
               bool doit) {
-        walk = 0;
-        if (fromSlot < 0) return false;
-        CardPosition source{pileIndex(from), fromSlot, pileNamed(from).cards[static_cast<size_t>(fromSlot)]};
-        if (canPickUp(source) != -1) return false;
-        CardPosition target = topOf(onto);
-        if (ontoSlot >= 0)
-            target = {pileIndex(onto), ontoSlot, pileNamed(onto).cards[static_cast<size_t>(ontoSlot)]};
-        if (target.position < 0) target.position = 0;
-        if ((doit ? makeMove(source, target) : checkMove(source, target)) != -1) return false;
-        if (doit) walk = runRules(eventLaid, target, source, -1);
-        return true;
+        Drop made = dropRunOn(from, fromSlot, onto, ontoSlot, doit);
+        walk = made.walk;
+        return made.made;
     }
 };
 

@@ -10,16 +10,11 @@
 #include <string>
 #include <unistd.h>
 
-#include "drawing.h"
+#include "engine_start_support.h"
 #include "engine_state.h"
-#include "game_start.h"
-#include "main_loop.h"
 #include "memory_backend.h"
 #include "rules.h"
 #include "save_game.h"
-#include "screen.h"
-#include "screen_button.h"
-#include "table.h"
 
 #include "library_support.h"
 
@@ -49,23 +44,7 @@ class LibraryResume : public ::testing::TestWithParam<ShippedRuleSet> {
     // The engine's start as main runs it for the player "anna": a new game or
     // the saved one, the table drawn, then the game start rules.
     void startAsMainDoes(const ShippedRuleSet& game) {
-        plat::memory::reset();
-        resetEngineState();
-        libraryPalette = enginePalette;
-        engine.ruleItems.assign(1, RuleItem{});
-        engine.hitMap.assign(34, std::vector<CardPosition>(26));
-        createBuiltInTemplates();
-        engine.dataPath = data.string() + "/";
-        engine.playerName = "anna";
-        engine.patienceName = game.name;
-        engine.ruleSetNumber = game.ruleSet;
-        engine.randomSeed = 4711;
-        engine.soundMode = 0;
-        applyStartSettings();
-        startGame(game.name);
-        engine.animationOn = 0;
-        refreshTable();
-        redrawTable(0);
+        startEngineOn(game.name, game.ruleSet, 4711, {data.string() + "/", "anna"});
         CardPosition target;
         if (engine.pileCount >= 1) target = {1, 0, engine.piles[1].cards[0]};
         CardPosition source;

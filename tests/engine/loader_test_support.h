@@ -10,9 +10,14 @@
 #include <vector>
 
 #include "engine_state.h"
+#include "library_support.h"
 #include "loader.h"
 #include "main_loop.h"
+#include "memory_backend.h"
 #include "random.h"
+#include "screen_button.h"
+#include "text_convert.h"
+#include "text_number.h"
 #include "xml_reader.h"
 
 inline void resetLoaderEngine(double seed = 1) {
@@ -29,6 +34,24 @@ inline XmlElement readRootElement(const std::string& path) {
     XmlElement root = parseXmlElement("", file);
     closeXmlFile(file);
     return root;
+}
+
+// A shipped description read as game start reads it, by the rule set given,
+// without a window: the table's size is the one its window asks for.
+inline void loadShippedRuleSet(const ShippedRuleSet& game, double seed = 4711) {
+    plat::memory::reset();
+    resetLoaderEngine(seed);
+    libraryPalette = enginePalette;
+    engine.soundMode = 0;
+    engine.ruleSetNumber = game.ruleSet;
+    XmlElement root = readRootElement((shippedFolder() / (game.name + ".xml")).string());
+    ASSERT_EQ(root.tagName, "spiel") << game.name;
+    std::string window = getXmlAttribute(root, "fenster");
+    engine.tableColumns = num(window);
+    engine.tableRows = num(window.substr(window.find('x') + 1));
+    std::string content = root.content;
+    convertUmlauts(content, 0);
+    loadDescription(content, "");
 }
 
 inline void loadFixture(const std::string& name) {

@@ -26,13 +26,9 @@ class EndsAndFans : public ShippedPlay {
     // slot as the hit map names it), and the walk that follows a laid run.
     // Gives whether the move was made; walk holds that walk's result.
     bool dropOn(const std::string& from, int32_t fromSlot, const std::string& onto, int32_t ontoSlot) {
-        walk = 0;
-        CardPosition source{pileIndex(from), fromSlot, pileNamed(from).cards[static_cast<size_t>(fromSlot)]};
-        if (canPickUp(source) != -1) return false;
-        CardPosition target{pileIndex(onto), ontoSlot, pileNamed(onto).cards[static_cast<size_t>(ontoSlot)]};
-        if (makeMove(source, target) != -1) return false;
-        walk = runRules(eventLaid, target, source, -1);
-        return true;
+        Drop made = dropRunOn(from, fromSlot, onto, ontoSlot);
+        walk = made.walk;
+        return made.made;
     }
     bool dropOnTop(const std::string& from, int32_t fromSlot, const std::string& onto) {
         return dropOn(from, fromSlot, onto, pileNamed(onto).count - 1);

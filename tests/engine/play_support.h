@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "drawing.h"
+#include "engine_start_support.h"
 #include "engine_state.h"
 #include "game_start.h"
 #include "loader.h"
@@ -69,23 +70,10 @@ class InStageFolder : public ::testing::Test {
 // The table of a shipped patience as the engine deals it for -r and -z, from
 // the staged program folder (the current folder), drawn, without animation.
 inline void startShippedTable(const std::string& name, int32_t ruleSet, int32_t seed) {
-    plat::memory::reset();
-    resetEngineState();
-    libraryPalette = enginePalette;
-    engine.ruleItems.assign(1, RuleItem{});
-    engine.hitMap.assign(34, std::vector<CardPosition>(26));
-    createBuiltInTemplates();
-    engine.ruleSetNumber = ruleSet;
-    engine.randomSeed = seed;
-    engine.soundMode = 0;
-    applyStartSettings();
     // Game start ends the program when the description is missing.
     ASSERT_TRUE(std::filesystem::exists(std::filesystem::path("spiele") / (name + ".xml")))
         << "no " << name << " in the stage";
-    startGame(name);
-    engine.animationOn = 0;
-    refreshTable();
-    redrawTable(0);
+    startEngineOn(name, ruleSet, seed);
 }
 
 inline Card cardOf(const std::string& spec, bool down = false) {

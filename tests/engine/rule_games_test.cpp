@@ -12,11 +12,8 @@
 #include "game_start.h"
 #include "headless_support.h"
 #include "main_loop.h"
-#include "moves.h"
 #include "rule_test_support.h"
 #include "table.h"
-#include "text_convert.h"
-#include "text_number.h"
 
 namespace {
 
@@ -24,18 +21,10 @@ using namespace ruletest;
 
 using Cards = std::vector<std::string>;
 
-std::string shippedPath(const std::string& file) {
-    return std::string(FIXTURE_DIR) + "/../../data/spiele/" + file;
-}
-
-// The stock of a shipped description as the engine deals it for a seed, bottom to top.
+// The stock of a shipped description as the engine deals it for a seed and
+// the rule set that -r chooses, bottom to top.
 std::vector<Card> dealtStock(const std::string& file, double seed, int32_t ruleSet = 1) {
-    resetLoaderEngine(seed);
-    engine.ruleSetNumber = ruleSet; // as -r chooses it, where there are several
-    XmlElement root = readRootElement(shippedPath(file));
-    std::string content = root.content;
-    convertUmlauts(content, 0);
-    loadDescription(content, "");
+    loadShippedRuleSet({file.substr(0, file.rfind(".xml")), ruleSet}, seed);
     const Pile& stock = engine.piles[engine.stockPile];
     std::vector<Card> cards(stock.cards.begin(), stock.cards.begin() + stock.count);
     resetEngineState();
@@ -309,28 +298,6 @@ TEST(SelfRunningClock, PlaysTheWholeGameFromOneClick) {
             << "seed " << seed;
     }
     EXPECT_TRUE(seen[0]);
-}
-
-// A whole suit laid on a foundation of the spider shows its king, and the move
-// is undone in one step.
-TEST_F(ShippedRules, SpinneTurnsAWholeSuitOnItsFoundation) {
-    loadShipped("spinne.xml", 1);
-    Cards suit;
-    for (const char* value : {"K", "D", "B", "10", "9", "8", "7", "6", "5", "4", "3", "2", "A"})
-        suit.push_back(std::string("Pik ") + value);
-    Cards row = suit;
-    row.insert(row.begin(), "Herz 4");
-    putCards("r1", row);
-    putCards("g1", {});
-    CardPosition from{pileIndex("r1"), 1, {}};
-    CardPosition onto{pileIndex("g1"), 0, {}};
-    EXPECT_EQ(makeMove(from, onto), -1);
-    Cards shown(suit.rbegin(), suit.rend());
-    EXPECT_EQ(pileCards(pileNamed("g1")), shown);
-    EXPECT_EQ(pileNamed("r1").count, 1);
-    undoMove();
-    EXPECT_EQ(pileNamed("g1").count, 0);
-    EXPECT_EQ(pileNamed("r1").count, 14);
 }
 
 // At the end of a lost clock, after its message, the hidden piles show their

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game_start.h"
+#include "library_support.h"
 #include "loader_test_support.h"
 #include "memory_backend.h"
 #include "moves.h"
@@ -91,6 +92,67 @@ inline CardPosition topOf(const std::string& id) {
     return {p, engine.piles[p].count - 1, Card{}};
 }
 
+// The card in a slot of a pile, as the hit map names it.
+inline CardPosition cellAt(const std::string& id, int32_t slot) {
+    return {pileIndex(id), slot, pileNamed(id).cards[static_cast<size_t>(slot)]};
+}
+
+// The start value that a pile's rules have given it.
+inline std::string startOf(const std::string& id) {
+    return getPileAttribute(pileIndex(id), "folgestart", "");
+}
+
+// The top card of a pile, or its empty place: where a press or a drop on the
+// pile lands.
+inline CardPosition topCell(const std::string& id) {
+    CardPosition target = topOf(id);
+    if (target.position < 0) target.position = 0;
+    return target;
+}
+
+// Whether the move check lets the run from a slot of one pile (its top card
+// without a slot) onto another pile; nothing moves and no rule walks.
+inline bool allowed(const std::string& from, int32_t slot, const std::string& onto) {
+    CardPosition source{pileIndex(from), slot, {}};
+    CardPosition target = topCell(onto);
+    return checkMove(source, target) == -1;
+}
+inline bool allowed(const std::string& from, const std::string& onto) {
+    return allowed(from, topOf(from).position, onto);
+}
+
+// What a drop did: whether the run moved, and the result of the walk that
+// followed it (0 when none ran or no record fired).
+struct Drop {
+    bool made = false;
+    int32_t walk = 0;
+};
+
+// The run from a slot of one pile dropped on another as the player's drop
+// makes it: a run that cannot be picked up stays, the move check decides, and
+// the walk that follows a laid run comes after the move. The target is the
+// card in ontoSlot (as the hit map names it), or for ontoSlot -1 the pile's
+// top or its empty place. With doit false the move is only checked. The
+// engine's dropRun makes the same drop but keeps the walk's result to itself,
+// which these tests look at.
+inline Drop dropRunOn(const std::string& from, int32_t fromSlot, const std::string& onto,
+                      int32_t ontoSlot = -1, bool doit = true) {
+    Drop drop;
+    if (fromSlot < 0) return drop;
+    const CardPosition picked = cellAt(from, fromSlot);
+    if (canPickUp(picked) != -1) return drop;
+    CardPosition target = topCell(onto);
+    if (ontoSlot >= 0) target = cellAt(onto, ontoSlot);
+    CardPosition source = picked;
+    int32_t moved = doit ? makeMove(source, target) : checkMove(source, target);
+    drop.made = moved != 0;
+    if (doit && moved != 0) {
+        source = picked;
+        drop.walk = runRules(eventLaid, target, source, -1);
+    }
+    return drop;
+}
+
 // A record that counts on z when its tests hold.
 inline std::string counting(const std::string& element, const std::string& type, const std::string& tests) {
     return "<" + element + " typ='" + type + "'>" + tests + "<aenderung tag='var' feld='z'>+1</aenderung></" +
@@ -104,21 +166,19 @@ class ShippedRules : public RuleTest {
         restart();
         engine.ruleSetNumber = ruleSet;
         engine.currentLevel = level;
-        XmlElement root = readRootElement(std::string(FIXTURE_DIR) + "/../../data/spiele/" + file);
+        XmlElement root = readRootElement((shippedFolder() / file).string());
         convertUmlauts(root.content, 0);
         load(root.content, "");
     }
     // A press on the pile's top card (or its empty place) with its follow-up walk.
     int32_t press(const std::string& id, RuleEvent button = eventLeftButton) {
-        CardPosition cell = topOf(id);
-        if (cell.position < 0) cell.position = 0;
+        CardPosition cell = topCell(id);
         return pressAt(cell, button);
     }
     // A press on one card of a pile, also one that others cover, and the
     // walk that follows it.
     int32_t pressOn(const std::string& id, int32_t slot) {
-        return pressAt({pileIndex(id), slot, pileNamed(id).cards[static_cast<size_t>(slot)]},
-                       eventLeftButton);
+        return pressAt(cellAt(id, slot), eventLeftButton);
     }
 
   private:
@@ -138,19 +198,38 @@ class ShippedPlay : public ShippedRules {
     // A drop of the top card (or the run from slot) of one pile on another,
     // and the walk that follows a laid run.
     int32_t drag(const std::string& from, const std::string& onto, int32_t slot = -1) {
-        CardPosition source = topOf(from);
-        if (slot >= 0) source.position = slot;
-        source.card = pileNamed(from).cards[static_cast<size_t>(source.position)];
+        CardPosition source = cellAt(from, slot >= 0 ? slot : topOf(from).position);
         if (canPickUp(source) != -1) return 0;
-        CardPosition target = topOf(onto);
-        if (target.position < 0) target.position = 0;
-        return dropRun(source, target);
+        return dropRun(source, topCell(onto));
     }
     // A click on a pile with click rules and the walk after it.
     void click(const std::string& id) {
-        CardPosition cell = topOf(id);
-        if (cell.position < 0) cell.position = 0;
+        CardPosition cell = topCell(id);
         pressPile(eventLeftButton, cell);
+    }
+};
+
+// A shipped description played by drops whose walk may change the piles' own
+// rules: the drop made and its walk's result, or only whether it is allowed.
+class ChangingRules : public ShippedRules {
+  protected:
+    // A drop of the card in the slot (and the cards above it) onto another
+    // pile, then the walk that follows a laid run; gives that walk's result.
+    int32_t drop(const std::string& from, int32_t slot, const std::string& onto) {
+        Drop made = dropRunOn(from, slot, onto);
+        EXPECT_TRUE(made.made) << from << " " << slot << " onto " << onto;
+        return made.walk;
+    }
+};
+
+// A shipped description whose piles learn in play what may start them or
+// what refills them, played by drops of top cards.
+class StartsInPlay : public ShippedRules {
+  protected:
+    // A drop of a pile's top card onto another pile and the walk that follows
+    // a laid card; false when the drop is refused.
+    bool drop(const std::string& from, const std::string& onto) {
+        return dropRunOn(from, pileNamed(from).count - 1, onto).made;
     }
 };
 

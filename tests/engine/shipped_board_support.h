@@ -1,6 +1,6 @@
-// A shipped description read as game start reads it, without a window, and
-// its instructions board drawn at a given unit onto a page twice the window's
-// height, so that text run past the window's bottom shows too.
+// A shipped description's instructions board drawn at a given unit onto a
+// page twice the window's height, so that text run past the window's bottom
+// shows too.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -14,25 +14,6 @@
 #include "memory_backend.h"
 #include "screen.h"
 #include "screen_button.h"
-#include "text_convert.h"
-#include "text_number.h"
-
-#include "library_support.h"
-
-inline void loadShippedRuleSet(const ShippedRuleSet& game, double seed = 4711) {
-    plat::memory::reset();
-    resetLoaderEngine(seed);
-    libraryPalette = enginePalette;
-    engine.ruleSetNumber = game.ruleSet;
-    XmlElement root = parseXmlElement(shippedText(game.name), nullptr);
-    ASSERT_EQ(root.tagName, "spiel") << game.name;
-    std::string window = getXmlAttribute(root, "fenster");
-    engine.tableColumns = num(window);
-    engine.tableRows = num(window.substr(window.find('x') + 1));
-    std::string content = root.content;
-    convertUmlauts(content, 0);
-    loadDescription(content, "");
-}
 
 struct DrawnBoard {
     plat::Image page;

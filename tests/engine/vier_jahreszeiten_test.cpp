@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "changing_rules_support.h"
 #include "main_loop.h"
 #include "moves.h"
 #include "pile_attributes.h"
@@ -25,7 +24,6 @@ using namespace ruletest;
 // names the one it means.
 
 using Cards = std::vector<std::string>;
-using changingrules::ChangingRules;
 
 // The card of a suit and value, named as the rule tests name it.
 std::string cardName(int32_t suit, int32_t value) {
@@ -285,11 +283,7 @@ void layTheSecondCard(bool upwards) {
     Card second = base;
     second.value = static_cast<int8_t>(upwards ? above(base.value) : below(base.value));
     setCards("r1", {second});
-    CardPosition source{::pileNamed("r1"), 0, second};
-    CardPosition target{g1, 1, {}};
-    ASSERT_EQ(makeMove(source, target), -1);
-    CardPosition laid{g1, 1, engine.piles[g1].cards[1]};
-    runRules(eventLaid, laid, source, -1);
+    ASSERT_EQ(dropRun({::pileNamed("r1"), 0, second}, {g1, 1, {}}), -1);
     redrawTable(0);
 }
 

@@ -1,23 +1,20 @@
-// Shipped rule sets whose records change the piles' own rules while the game is
-// played: which runs a row may move and how much a foundation holds. Each test plays the moves that make a
-// record fire and then shows that the table now allows or refuses what the changed rule says.
+// The Vierzig Räuber family (Kaiser, Indianer): rows that build down one card
+// at a time, Kaiser's rows with hidden cards that move whole runs once they
+// hold none any more, and Indianer's rows that take any suit but their own.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "changing_rules_support.h"
 #include "moves.h"
 #include "rule_test_support.h"
-#include "text_convert.h"
+#include "rules.h"
 
 namespace {
 
 using namespace ruletest;
 
 using Cards = std::vector<std::string>;
-
-using changingrules::ChangingRules;
 
 // Kaiser, second rule set: a row that holds no face-down card any more moves
 // whole runs; a row with a hidden card at its bottom still moves its top card
@@ -71,32 +68,47 @@ TEST_F(ChangingRules, KaiserOpensEachRowOnce) {
     EXPECT_EQ(pileNamed("r10").moveRule, "");
 }
 
-// Strategie: while the talon holds cards the foundations take their aces and
-// nothing more; after the last card is laid out they build up to the king, and
-// that last card cannot be taken back, which would leave them closed.
-TEST_F(ChangingRules, StrategieBuildsOnlyOnceTheTalonIsLaidOut) {
-    loadShipped("strategie.xml", 1);
-    for (int r = 1; r <= 8; ++r) putCards("r" + std::to_string(r), {});
-    putCards("g1", {"Herz A"});
-    putCards("r1", {"Herz 2"});
-    putCards("talon", {"Pik 9"});
-    putCards("karte", {"Kreuz 5"});
-    EXPECT_FALSE(allowed("r1", 0, "g1"));
-
-    // The last but one card: the talon still holds one.
-    EXPECT_EQ(drop("karte", 0, "r2"), 0);
-    EXPECT_EQ(pileNamed("g1").capacity, 1);
-    EXPECT_EQ(engine.undoAvailable, 1);
-    EXPECT_FALSE(allowed("r1", 0, "g1"));
-
-    putCards("talon", {});
-    putCards("karte", {"Pik 9"});
-    EXPECT_EQ(drop("karte", 0, "r3"), -1);
-    EXPECT_EQ(engine.undoAvailable, 0);
-    for (const char* foundation : {"g1", "g2", "g3", "g4"})
-        EXPECT_EQ(pileNamed(foundation).capacity, 13) << foundation;
-    EXPECT_EQ(drop("r1", 0, "g1"), 0);
-    EXPECT_EQ(pileCards(pileNamed("g1")), (Cards{"Herz A", "Herz 2"}));
+// A row of Indianer takes the next lower card of any other suit, one at a time,
+// and nothing on an ace; an empty row takes any card.
+TEST_F(ShippedRules, IndianerBuildsDownInAnySuitButItsOwn) {
+    struct Case {
+        Cards from, onto;
+        int32_t fromSlot;
+        bool laid;
+    };
+    const Case cases[] = {
+        {{"Pik 5"}, {"Herz 6"}, 0, true},
+        {{"Karo 5"}, {"Herz 6"}, 0, true},
+        {{"Herz 5"}, {"Herz 6"}, 0, false},          // its own suit
+        {{"Pik 4"}, {"Herz 6"}, 0, false},           // not the next lower
+        {{"Pik 7"}, {"Herz 6"}, 0, false},           // higher
+        {{"Pik A"}, {"Herz 2"}, 0, true},            // the ace is the lowest card
+        {{"Pik K"}, {"Herz A"}, 0, false},           // nothing on an ace
+        {{"Pik K"}, {}, 0, true},                    // an empty row takes any card
+        {{"Karo 6", "Pik 5"}, {"Herz 6"}, 1, true},  // the top card alone
+        {{"Pik 5", "Karo 4"}, {"Herz 6"}, 0, false}, // never two cards
+    };
+    for (const Case& c : cases) {
+        loadShipped("indianer.xml");
+        putCards("r1", c.from);
+        putCards("r2", c.onto);
+        CardPosition from{pileIndex("r1"), c.fromSlot, {}};
+        CardPosition onto{pileIndex("r2"), static_cast<int32_t>(c.onto.size()), {}};
+        std::string what = c.from.back() + " on " + (c.onto.empty() ? "nothing" : c.onto.back());
+        makeMove(from, onto);
+        Cards expected = c.onto;
+        if (c.laid) expected.insert(expected.end(), c.from.begin() + c.fromSlot, c.from.end());
+        EXPECT_EQ(pileCards(pileNamed("r2")), expected) << what;
+        EXPECT_EQ(pileNamed("r1").count, c.laid ? c.fromSlot : static_cast<int32_t>(c.from.size())) << what;
+    }
+    // The waste lays on a row by the same rule.
+    loadShipped("indianer.xml");
+    putCards("abwurf", {"Kreuz 9"});
+    putCards("r2", {"Kreuz 10"});
+    CardPosition from = topOf("abwurf");
+    CardPosition onto{pileIndex("r2"), 1, {}};
+    makeMove(from, onto);
+    EXPECT_EQ(pileCards(pileNamed("r2")), Cards{"Kreuz 10"});
 }
 
 } // namespace
