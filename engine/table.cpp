@@ -416,12 +416,16 @@ bool sameCell(const CardPosition& a, const CardPosition& b) {
 
 } // namespace
 
-int32_t dropRun(const CardPosition& source, const CardPosition& target) {
+DropResult dropRun(const CardPosition& source, const CardPosition& target) {
     CardPosition from = source;
     CardPosition onto = target;
-    int32_t moved = makeMove(from, onto);
-    if (moved != 0) sendRules(eventLaid, onto, source);
-    return moved;
+    DropResult drop;
+    drop.moved = makeMove(from, onto);
+    if (drop.moved != 0) {
+        from = source;
+        drop.fired = runRules(eventLaid, onto, from, -1);
+    }
+    return drop;
 }
 
 PressResult pressPile(int32_t buttons, CardPosition& cell, const PressHand& hand) {

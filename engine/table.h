@@ -16,9 +16,12 @@ CardPosition hitTestTable(int32_t x, int32_t y);
 // ---- The player's presses and drops ----------------------------------------
 
 // The player's drop of the run from source up on target: the cards move when
-// the move check lets them, and the laying event follows. Returns tryMove's
-// result: 0 when nothing moved.
-int32_t dropRun(const CardPosition& source, const CardPosition& target);
+// the move check lets them, and the laying event follows.
+struct DropResult {
+    int32_t moved = 0; // tryMove's result: 0 when nothing moved
+    int32_t fired = 0; // the laying walk's result (runRules)
+};
+DropResult dropRun(const CardPosition& source, const CardPosition& target);
 
 // The hand behind a press, which the press waits for. The player's hand is the
 // mouse; a test's hand lets go at once, over the pressed card.

@@ -143,12 +143,13 @@ inline Drop dropRunOn(const std::string& from, int32_t fromSlot, const std::stri
     if (canPickUp(picked) != -1) return drop;
     CardPosition target = topCell(onto);
     if (ontoSlot >= 0) target = cellAt(onto, ontoSlot);
-    CardPosition source = picked;
-    int32_t moved = doit ? makeMove(source, target) : checkMove(source, target);
-    drop.made = moved != 0;
-    if (doit && moved != 0) {
-        source = picked;
-        drop.walk = runRules(eventLaid, target, source, -1);
+    if (doit) {
+        const DropResult dropped = dropRun(picked, target);
+        drop.made = dropped.moved != 0;
+        drop.walk = dropped.fired;
+    } else {
+        CardPosition source = picked;
+        drop.made = checkMove(source, target) != 0;
     }
     return drop;
 }
@@ -200,7 +201,7 @@ class ShippedPlay : public ShippedRules {
     int32_t drag(const std::string& from, const std::string& onto, int32_t slot = -1) {
         CardPosition source = cellAt(from, slot >= 0 ? slot : topOf(from).position);
         if (canPickUp(source) != -1) return 0;
-        return dropRun(source, topCell(onto));
+        return dropRun(source, topCell(onto)).moved;
     }
     // A click on a pile with click rules and the walk after it.
     void click(const std::string& id) {

@@ -44,7 +44,7 @@ class ShippedPlayTest : public ::testing::Test {
     // A drop on the pile's top and the walk that follows a laid run; gives
     // the move's result.
     int32_t drop(CardPosition source, const std::string& id) {
-        return dropRun(source, {pileNamed(id), pile(id).count, Card{}});
+        return dropRun(source, {pileNamed(id), pile(id).count, Card{}}).moved;
     }
 };
 

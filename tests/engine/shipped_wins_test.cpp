@@ -77,7 +77,7 @@ bool replay(const Move& move) {
         for (onto = 1; onto <= engine.pileCount; ++onto)
             if (fitsAutoRule(source, onto) != 0) break;
     CardPosition target = positionOf(onto, topSlot(onto));
-    return dropRun(source, target) == -1;
+    return dropRun(source, target).moved == -1;
 }
 
 class ShippedWinTest : public ::testing::Test {

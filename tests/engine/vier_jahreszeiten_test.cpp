@@ -283,7 +283,7 @@ void layTheSecondCard(bool upwards) {
     Card second = base;
     second.value = static_cast<int8_t>(upwards ? above(base.value) : below(base.value));
     setCards("r1", {second});
-    ASSERT_EQ(dropRun({::pileNamed("r1"), 0, second}, {g1, 1, {}}), -1);
+    ASSERT_EQ(dropRun({::pileNamed("r1"), 0, second}, {g1, 1, {}}).moved, -1);
     redrawTable(0);
 }
 
